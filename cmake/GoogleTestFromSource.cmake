@@ -1,0 +1,27 @@
+# GoogleTest built from Debian's sources with the target's own compiler, so that the i386 and
+# mingw-w64 builds get a matching library.
+set(GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources")
+if(NOT EXISTS ${GOOGLETEST_SOURCE_DIR}/CMakeLists.txt)
+  message(FATAL_ERROR "GoogleTest sources not found in ${GOOGLETEST_SOURCE_DIR}: run scripts/setup")
+endif()
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+add_subdirectory(${GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+
+# Test programs for Windows import only system DLLs, so they run under Wine from the build folder.
+function(matlight_test_executable_options target)
+  if(MATLIGHT_WINDOWS)
+    target_link_options(${target} PRIVATE -static)
+  endif()
+endfunction()
+
+# Registers a GoogleTest program with ctest. Discovery runs at test time: under Wine the prefix
+# may not exist when the build runs, and its first start takes seconds.
+function(matlight_add_gtest target)
+  matlight_test_executable_options(${target})
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES LABELS ${ARGN})
+endfunction()
