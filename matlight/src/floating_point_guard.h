@@ -1,0 +1,28 @@
+// Holds the floating-point environment that the coefficient set-up needs (IEEE double precision,
+// round to nearest, every exception masked) for one call, and gives the caller's environment
+// back exactly (control settings and status flags) when it ends.
+//
+// Hosts often leave the x87 unit at 24-bit precision for speed, and Linux i386 starts at 64-bit
+// extended precision, which rounds twice; either would change the coefficients.
+#ifndef MATLIGHT_FLOATING_POINT_GUARD_H
+#define MATLIGHT_FLOATING_POINT_GUARD_H
+
+#include <stdint.h>
+
+namespace matlight {
+
+class FloatingPointGuard {
+public:
+    FloatingPointGuard();
+    ~FloatingPointGuard();
+    FloatingPointGuard(const FloatingPointGuard&) = delete;
+    FloatingPointGuard& operator=(const FloatingPointGuard&) = delete;
+
+private:
+    // The x87 environment as fnstenv stores it in 32-bit mode (28 bytes), or MXCSR.
+    alignas(4) uint8_t saved_[28];
+};
+
+}  // namespace matlight
+
+#endif

@@ -1,0 +1,24 @@
+#include "reference_routines.h"
+
+#include "apply_material.h"
+
+namespace matlight {
+
+void referenceApplyMaterial(const VertexLightBuffer* lightBuffer, const LightFilter* filter,
+                            const AmbientLevel* ambient, const MaterialColour* material,
+                            const VertexIndexList* indexList, OutputVertex* outputVertices,
+                            int32_t /*reserved*/) {
+    applyMaterial(scalarKernel.colourUnlessDone, lightBuffer, filter, ambient, material, indexList,
+                  outputVertices);
+}
+
+void referenceApplyMaterialPerVertex(const VertexLightBuffer* lightBuffer,
+                                     const LightFilter* filter, const AmbientLevel* ambient,
+                                     const MaterialColour* material,
+                                     const VertexIndexList* indexList,
+                                     OutputVertex* outputVertices, int32_t /*reserved*/) {
+    applyMaterial(scalarKernel.colourUnlessSkippedOrDone, lightBuffer, filter, ambient, material,
+                  indexList, outputVertices);
+}
+
+}  // namespace matlight

@@ -1,0 +1,68 @@
+#include "test_support.h"
+
+#include "apply_material.h"
+#include "reference_routines.h"
+
+namespace matlight::testing {
+
+MaterialInputs neutralInputs() {
+    MaterialInputs in{};
+    for (float& s : in.filter.scale) s = 1.0f;
+    for (float& m : in.material.component) m = 1.0f;
+    return in;
+}
+
+float floatFromBits(uint32_t bits) {
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
+LaneVector lanes(int16_t l0, int16_t l1, int16_t l2, int16_t l3) { return LaneVector{{l0, l1, l2, l3}}; }
+
+uint64_t laneBits(const LaneVector& v) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+HostMesh::HostMesh(size_t vertexCount)
+    : lights(vertexCount), doneFlags(vertexCount), skipFlags(vertexCount), outputs(vertexCount) {
+    std::memset(outputs.data(), hostBytePattern, outputs.size() * sizeof(OutputVertex));
+}
+
+void RoutineUnderTest::run(HostMesh& mesh, const MaterialInputs& in) const {
+    const VertexLightBuffer buffer = mesh.buffer();
+    const VertexIndexList list = mesh.list();
+    apply(&buffer, &in.filter, &in.ambient, &in.material, &list, mesh.outputs.data());
+}
+
+namespace {
+
+ApplyFunction fromExport(MatlightApplyFunction f) {
+    return [f](auto... args) { f(args..., 0x5EED); };
+}
+
+ApplyFunction fromKernel(ColourVerticesFunction colourVertices) {
+    return [colourVertices](auto... args) { applyMaterial(colourVertices, args...); };
+}
+
+}  // namespace
+
+std::vector<RoutineUnderTest> allRoutines() {
+    std::vector<RoutineUnderTest> routines = {
+        {"mmxApplyMaterial_", false, fromExport(mmxApplyMaterial_)},
+        {"mmxApplyMaterialPerVertex_", true, fromExport(mmxApplyMaterialPerVertex_)},
+        {"referenceApplyMaterial", false, fromExport(referenceApplyMaterial)},
+        {"referenceApplyMaterialPerVertex", true, fromExport(referenceApplyMaterialPerVertex)},
+    };
+    for (int i = 0; i < compiledKernelCount; ++i) {
+        const ColourKernel& k = *compiledKernels[i];
+        routines.push_back({std::string(k.name) + "UnlessDone", false, fromKernel(k.colourUnlessDone)});
+        routines.push_back(
+            {std::string(k.name) + "UnlessSkippedOrDone", true, fromKernel(k.colourUnlessSkippedOrDone)});
+    }
+    return routines;
+}
+
+}  // namespace matlight::testing

@@ -1,0 +1,63 @@
+// Shared fixtures for the library's tests: inputs, a host's vertex arrays, and every routine and
+// kernel of the build behind one calling shape.
+#ifndef MATLIGHT_TEST_SUPPORT_H
+#define MATLIGHT_TEST_SUPPORT_H
+
+#include <matlight/matlight.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "colour_kernels.h"
+
+namespace matlight::testing {
+
+struct MaterialInputs {
+    LightFilter filter;
+    AmbientLevel ambient;
+    MaterialColour material;
+};
+
+// Scale 1, offset 0, ambient 0, material 1 in every component.
+MaterialInputs neutralInputs();
+
+float floatFromBits(uint32_t bits);
+LaneVector lanes(int16_t l0, int16_t l1, int16_t l2, int16_t l3);
+uint64_t laneBits(const LaneVector& v);
+
+// A host's per-vertex arrays, each output record's host bytes filled with a known pattern.
+struct HostMesh {
+    explicit HostMesh(size_t vertexCount);
+    std::vector<LaneVector> lights;
+    std::vector<int32_t> doneFlags;
+    std::vector<int32_t> skipFlags;
+    std::vector<OutputVertex> outputs;
+    std::vector<uint16_t> indices;
+
+    VertexLightBuffer buffer() { return {lights.data(), doneFlags.data(), skipFlags.data()}; }
+    VertexIndexList list() const { return {indices.data(), static_cast<uint32_t>(indices.size())}; }
+};
+
+// The byte the host part of every output record is filled with, so that a stray write shows.
+constexpr unsigned char hostBytePattern = 0xA5;
+
+using ApplyFunction = std::function<void(const VertexLightBuffer*, const LightFilter*,
+                                         const AmbientLevel*, const MaterialColour*,
+                                         const VertexIndexList*, OutputVertex*)>;
+
+struct RoutineUnderTest {
+    std::string name;
+    bool honoursSkipFlags;
+    ApplyFunction apply;
+    void run(HostMesh& mesh, const MaterialInputs& in) const;
+};
+
+// The two exported routines, the two scalar reference routines, and both forms of every compiled
+// kernel run through the same floating-point set-up.
+std::vector<RoutineUnderTest> allRoutines();
+
+}  // namespace matlight::testing
+
+#endif
