@@ -23,7 +23,7 @@ struct GuardedHost {
             lights.as<LaneVector>()[i] = lanes(v, static_cast<int16_t>(v + 3), static_cast<int16_t>(40 - v), 16);
         }
         std::memset(outputs.data(), hostBytePattern, outputs.size());
-        std::memcpy(indices.data(), list.data(), indices.size());
+        if (!list.empty()) std::memcpy(indices.data(), list.data(), indices.size());
         const MaterialInputs in = neutralInputs();
         *filter.as<LightFilter>() = in.filter;
         *ambient.as<AmbientLevel>() = in.ambient;
