@@ -46,11 +46,18 @@ class GioDesktop final : public sitelaunch::Desktop {
     GtkWidget* dialog =
         gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_WARNING, GTK_BUTTONS_OK, "%s", message);
     gtk_window_set_title(GTK_WINDOW(dialog), caption);
-    // GTK 3 no longer draws the icon of the message type by itself.
-    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-    gtk_message_dialog_set_image(GTK_MESSAGE_DIALOG(dialog),
-                                 gtk_image_new_from_icon_name("dialog-warning", GTK_ICON_SIZE_DIALOG));
-    G_GNUC_END_IGNORE_DEPRECATIONS
+    // GTK 3 no longer draws the icon of the message type by itself. The icon is loaded here so
+    // that a desktop without icons or image loaders gets a box without it rather than an abort.
+    GError* error = nullptr;
+    GdkPixbuf* icon = gtk_icon_theme_load_icon(gtk_icon_theme_get_default(), "dialog-warning", 48,
+                                               GTK_ICON_LOOKUP_FORCE_SIZE, &error);
+    g_clear_error(&error);
+    if (icon != nullptr) {
+      G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+      gtk_message_dialog_set_image(GTK_MESSAGE_DIALOG(dialog), gtk_image_new_from_pixbuf(icon));
+      G_GNUC_END_IGNORE_DEPRECATIONS
+      g_object_unref(icon);
+    }
     gtk_widget_show_all(dialog);
     gtk_dialog_run(GTK_DIALOG(dialog));
     gtk_widget_destroy(dialog);
