@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,8 @@ struct OpenCase {
   const char* expected;  // what the handler receives; `$` stands for the working folder
 };
 
+std::ostream& operator<<(std::ostream& os, const OpenCase& c) { return os << c.name; }
+
 class Opens : public Desktop, public testing::WithParamInterface<OpenCase> {};
 
 TEST_P(Opens, HandlerReceivesTheArgumentAndExitCodeIsZero) {
@@ -183,6 +186,8 @@ struct RefusedCase {
   const char* name;
   std::vector<std::string> arguments;
 };
+
+std::ostream& operator<<(std::ostream& os, const RefusedCase& c) { return os << c.name; }
 
 class Refused : public Desktop, public testing::WithParamInterface<RefusedCase> {};
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "remainder.h"
@@ -72,6 +73,8 @@ struct OpenCase {
   int showState;  // -1: none given
 };
 
+std::ostream& operator<<(std::ostream& os, const OpenCase& c) { return os << c.name; }
+
 class OpensProgram : public testing::TestWithParam<OpenCase> {};
 
 TEST_P(OpensProgram, ProbeRunsOnceWithNormalShowStateAndNoParameters) {
@@ -119,6 +122,8 @@ struct RefusedCase {
   // The argument, from a fresh folder holding a marker program; `$` stands for the folder.
   const char* argument;
 };
+
+std::ostream& operator<<(std::ostream& os, const RefusedCase& c) { return os << c.name; }
 
 class Refused : public testing::TestWithParam<RefusedCase> {};
 
