@@ -19,8 +19,8 @@ public:
     FloatingPointGuard& operator=(const FloatingPointGuard&) = delete;
 
 private:
-    // The x87 environment as fnstenv stores it in 32-bit mode (28 bytes), or MXCSR.
-    alignas(4) uint8_t saved_[28];
+    // What the platform's guard keeps of the caller's state (x87 words and environment, or MXCSR).
+    alignas(4) uint8_t saved_[40];
 };
 
 }  // namespace matlight

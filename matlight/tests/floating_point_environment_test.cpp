@@ -61,6 +61,8 @@ const HostileState hostileStates[] = {
     {"X87Precision64TowardZero", x87(allMasked | precision64 | towardZero)},
     // Masked flags already raised by the host stay raised; our own flags do not leak out.
     {"X87PendingMaskedFlags", x87(allMasked | precision64 | nearest, 0x0021)},
+    // The host's inexact flag already raised, as after almost any host arithmetic.
+    {"X87PendingInexact", x87(allMasked | precision53 | nearest, 0x0020)},
     // Every exception unmasked: any exception the set-up raised would trap.
     {"X87AllUnmasked", x87(precision24 | up)},
     // Unmasked with flags pending: the host's next waiting instruction traps, not ours.
@@ -83,7 +85,10 @@ class HostileEnvironment : public ::testing::TestWithParam<HostileState> {};
 
 void expectStateKept(const FloatingPointState& hostile, const FloatingPointState& after, const char* routine) {
     EXPECT_EQ(after.x87Control, hostile.x87Control) << routine;
-    EXPECT_EQ(after.x87Status, hostile.x87Status) << routine;
+    // Exception flags, stack fault, error summary, stack top and busy; the condition codes
+    // C0-C3 are scratch after any x87 instruction.
+    const uint16_t keptStatusBits = 0xB8FF;
+    EXPECT_EQ(after.x87Status & keptStatusBits, hostile.x87Status & keptStatusBits) << routine;
     EXPECT_EQ(after.x87Tag, 0xFFFF) << routine << ": the x87 register stack is not empty";
     EXPECT_EQ(after.mxcsr, hostile.mxcsr) << routine;
 }

@@ -1,0 +1,182 @@
+// Times the shipped routines against a straightforward one-vertex-at-a-time loop (the baseline),
+// the portable scalar reference and the traffic-only floor, on renderer-shaped workloads, and
+// prints the ratios of the medians measured in this one run.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "apply_material.h"
+#include "reference_routines.h"
+#include "shipped_library.h"
+#include "traffic_floor.h"
+#include "workloads.h"
+
+namespace matlight::bench {
+namespace {
+
+// The straightforward kernel of the same instruction set as the shipped one.
+#if defined(MATLIGHT_HAVE_SSE2_KERNEL)
+const ColourKernel& baselineKernel = sse2Kernel;
+#else
+const ColourKernel& baselineKernel = mmxKernel;
+#endif
+
+void MATLIGHT_CALL baseline(const VertexLightBuffer* b, const LightFilter* f, const AmbientLevel* a,
+                            const MaterialColour* m, const VertexIndexList* l, OutputVertex* o, int32_t) {
+    applyMaterial(baselineKernel.colourUnlessDone, b, f, a, m, l, o);
+}
+void MATLIGHT_CALL baselinePerVertex(const VertexLightBuffer* b, const LightFilter* f, const AmbientLevel* a,
+                                     const MaterialColour* m, const VertexIndexList* l, OutputVertex* o, int32_t) {
+    applyMaterial(baselineKernel.colourUnlessSkippedOrDone, b, f, a, m, l, o);
+}
+
+struct Variant {
+    const char* name;
+    MatlightApplyFunction plain;
+    MatlightApplyFunction perVertex;
+    bool producesColours;  // the floor moves bytes but computes nothing
+};
+
+const char* const variantOrder[] = {"shipped", "baseline", "scalar", "floor"};
+
+struct Material {
+    LightFilter filter{{1.0f, 0.9f, 1.1f, 1.0f}, {0.05f, 0.0f, 0.02f}};
+    AmbientLevel ambient{{0.2f, 0.2f, 0.25f}};
+    MaterialColour colour{{0.8f, 0.6f, 0.4f, 1.0f}};
+};
+
+// The host's side of one workload: done flags and outputs that every run starts afresh.
+struct Host {
+    explicit Host(const Workload& w) : work(w), doneFlags(w.initialDoneFlags), outputs(w.vertexCount) {
+        buffer = {w.lights.data(), doneFlags.data(), w.skipFlags.data()};
+        for (const auto& list : w.lists) lists.push_back({list.data(), static_cast<uint32_t>(list.size())});
+    }
+    void reset() { std::memcpy(doneFlags.data(), work.initialDoneFlags.data(), doneFlags.size() * sizeof(int32_t)); }
+    void run(MatlightApplyFunction apply) {
+        for (const VertexIndexList& list : lists)
+            apply(&buffer, &material.filter, &material.ambient, &material.colour, &list, outputs.data(), 0);
+    }
+    const Workload& work;
+    Material material;
+    std::vector<int32_t> doneFlags;
+    std::vector<OutputVertex> outputs;
+    VertexLightBuffer buffer;
+    std::vector<VertexIndexList> lists;
+};
+
+MatlightApplyFunction routineFor(const Variant& v, const Workload& w) { return w.perVertex ? v.perVertex : v.plain; }
+
+// Every variant that colours must give the reference's bytes before any of them is timed.
+bool sameBytesAsTheReference(const Workload& w, const std::vector<Variant>& variants) {
+    Host reference(w);
+    reference.run(routineFor(variants[2], w));
+    for (const Variant& v : variants) {
+        if (!v.producesColours) continue;
+        Host mine(w);
+        mine.run(routineFor(v, w));
+        if (mine.doneFlags != reference.doneFlags ||
+            std::memcmp(mine.outputs.data(), reference.outputs.data(), w.vertexCount * sizeof(OutputVertex)) != 0) {
+            std::fprintf(stderr, "matlight_bench: %s differs from the reference on %s\n", v.name, w.name.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+void timeVariant(benchmark::State& state, const Workload* w, MatlightApplyFunction apply) {
+    Host host(*w);
+    for (auto _ : state) {
+        host.reset();
+        const auto start = std::chrono::steady_clock::now();
+        host.run(apply);
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    benchmark::DoNotOptimize(host.outputs.data());
+}
+
+// Keeps the median of each benchmark's repetitions (or its single run) as ns per listed index.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> nsPerIndex;
+    std::map<std::string, size_t> indicesOf;
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            if (!median && !single) continue;
+            const std::string name = run.run_name.function_name;
+            nsPerIndex[name] = run.GetAdjustedRealTime() / static_cast<double>(indicesOf[name]);
+        }
+    }
+};
+
+void printRatios(const std::vector<Workload>& workloads, RatioReporter& reporter) {
+    std::printf("\n%-22s %9s %9s %9s %9s   %9s %9s %9s\n", "workload (ns/index)", "shipped", "baseline", "scalar",
+                "floor", "ship/base", "ship/floor", "scal/ship");
+    for (const Workload& w : workloads) {
+        double ns[4];
+        for (int i = 0; i < 4; ++i) ns[i] = reporter.nsPerIndex[w.name + "|" + variantOrder[i]];
+        std::printf("%-22s %9.3f %9.3f %9.3f %9.3f   %9.2f %9.2f %9.1f\n", w.name.c_str(), ns[0], ns[1], ns[2],
+                    ns[3], ns[0] / ns[1], ns[0] / ns[3], ns[2] / ns[0]);
+    }
+}
+
+}  // namespace
+}  // namespace matlight::bench
+
+int main(int argc, char** argv) {
+    using namespace matlight::bench;
+    const ShippedRoutines shipped = loadShippedLibrary(argv[0]);
+    const std::vector<Variant> variants = {
+        {"shipped", shipped.applyMaterial, shipped.applyMaterialPerVertex, true},
+        {"baseline", baseline, baselinePerVertex, true},
+        {"scalar", matlight::referenceApplyMaterial, matlight::referenceApplyMaterialPerVertex, true},
+        {"floor", trafficFloor, trafficFloorPerVertex, false},
+    };
+
+    std::vector<Workload> workloads;
+    for (size_t n : {256, 4096, 65536}) {
+        workloads.push_back(freshSequential(n));
+        workloads.push_back(triangleMesh(n));
+        workloads.push_back(randomHalfDone(n));
+        workloads.push_back(quarterSkipped(n));
+    }
+    for (uint32_t count : {1u, 3u, 16u}) workloads.push_back(shortLists(count));
+
+    for (const Workload& w : workloads)
+        if (!sameBytesAsTheReference(w, variants)) return 1;
+
+    RatioReporter reporter;
+    for (const Workload& w : workloads) {
+        for (const Variant& v : variants) {
+            const std::string name = w.name + "|" + v.name;
+            reporter.indicesOf[name] = w.listedIndices();
+            benchmark::RegisterBenchmark(name.c_str(), timeVariant, &w, routineFor(v, w))
+                ->UseManualTime()
+                ->Unit(benchmark::kNanosecond);
+        }
+    }
+
+    // Five interleaved repetitions unless told otherwise: this machine is shared and noisy.
+    std::vector<char*> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=5", interleave = "--benchmark_enable_random_interleaving=true",
+                aggregates = "--benchmark_report_aggregates_only=true", minTime = "--benchmark_min_time=0.05";
+    bool repetitionsGiven = false;
+    for (int i = 1; i < argc; ++i) repetitionsGiven |= std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
+    if (!repetitionsGiven) args.insert(args.begin() + 1, {repetitions.data(), interleave.data(), aggregates.data(), minTime.data()});
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printRatios(workloads, reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,19 @@
+// The shipped library, loaded and bound at run time by name, the way a host renderer does it.
+#ifndef MATLIGHT_BENCH_SHIPPED_LIBRARY_H
+#define MATLIGHT_BENCH_SHIPPED_LIBRARY_H
+
+#include <matlight/matlight.h>
+
+namespace matlight::bench {
+
+struct ShippedRoutines {
+    MatlightApplyFunction applyMaterial;
+    MatlightApplyFunction applyMaterialPerVertex;
+};
+
+// Loads the library that sits beside this program; exits with a message when it cannot.
+ShippedRoutines loadShippedLibrary(const char* programPath);
+
+}  // namespace matlight::bench
+
+#endif

@@ -1,0 +1,38 @@
+// Index lists and vertex arrays shaped like what a renderer hands the library.
+#ifndef MATLIGHT_BENCH_WORKLOADS_H
+#define MATLIGHT_BENCH_WORKLOADS_H
+
+#include <matlight/matlight.h>
+
+#include <string>
+#include <vector>
+
+namespace matlight::bench {
+
+struct Workload {
+    std::string name;
+    size_t vertexCount = 0;
+    bool perVertex = false;  // run through the skipping routine
+    std::vector<LaneVector> lights;
+    std::vector<int32_t> initialDoneFlags;
+    std::vector<int32_t> skipFlags;
+    // One call per list, in order; short-list workloads make many calls over distinct vertices.
+    std::vector<std::vector<uint16_t>> lists;
+
+    size_t listedIndices() const;
+};
+
+// Every vertex listed once, in order, none done.
+Workload freshSequential(size_t vertexCount);
+// A grid of indexed triangles: each inner vertex is listed six times.
+Workload triangleMesh(size_t vertexCount);
+// A shuffled list over vertices of which half are done already.
+Workload randomHalfDone(size_t vertexCount);
+// The skipping routine over a fresh list with a quarter of the vertices skipped.
+Workload quarterSkipped(size_t vertexCount);
+// Many calls of `count` indices each, so that the per-call set-up shows.
+Workload shortLists(uint32_t count);
+
+}  // namespace matlight::bench
+
+#endif
