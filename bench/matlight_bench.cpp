@@ -36,6 +36,23 @@ void MATLIGHT_CALL baselinePerVertex(const VertexLightBuffer* b, const LightFilt
     applyMaterial(baselineKernel.colourUnlessSkippedOrDone, b, f, a, m, l, o);
 }
 
+// Every compiled kernel behind the exported calling shape, for the per-kernel table.
+template <int kernel, bool perVertex>
+void MATLIGHT_CALL viaKernel(const VertexLightBuffer* b, const LightFilter* f, const AmbientLevel* a,
+                             const MaterialColour* m, const VertexIndexList* l, OutputVertex* o, int32_t) {
+    const ColourKernel& k = *compiledKernels[kernel];
+    applyMaterial(perVertex ? k.colourUnlessSkippedOrDone : k.colourUnlessDone, b, f, a, m, l, o);
+}
+template <int kernel>
+constexpr MatlightApplyFunction viaKernelPlain = viaKernel<kernel, false>;
+template <int kernel>
+constexpr MatlightApplyFunction viaKernelPerVertex = viaKernel<kernel, true>;
+const MatlightApplyFunction kernelPlain[] = {viaKernelPlain<0>, viaKernelPlain<1>, viaKernelPlain<2>,
+                                             viaKernelPlain<3>, viaKernelPlain<4>, viaKernelPlain<5>};
+const MatlightApplyFunction kernelPerVertex[] = {viaKernelPerVertex<0>, viaKernelPerVertex<1>, viaKernelPerVertex<2>,
+                                                 viaKernelPerVertex<3>, viaKernelPerVertex<4>, viaKernelPerVertex<5>};
+constexpr int kernelSlots = sizeof kernelPlain / sizeof kernelPlain[0];
+
 struct Variant {
     const char* name;
     MatlightApplyFunction plain;
@@ -130,18 +147,41 @@ void printRatios(const std::vector<Workload>& workloads, RatioReporter& reporter
     }
 }
 
+void printKernels(const std::vector<Workload>& workloads, RatioReporter& reporter, const std::vector<Variant>& variants) {
+    std::printf("\n%-22s", "kernel (ns/index)");
+    for (const Variant& v : variants)
+        if (std::strncmp(v.name, "kernel:", 7) == 0) std::printf(" %13s", v.name + 7);
+    std::printf("\n");
+    for (const Workload& w : workloads) {
+        std::printf("%-22s", w.name.c_str());
+        for (const Variant& v : variants)
+            if (std::strncmp(v.name, "kernel:", 7) == 0) std::printf(" %13.3f", reporter.nsPerIndex[w.name + "|" + v.name]);
+        std::printf("\n");
+    }
+}
+
 }  // namespace
 }  // namespace matlight::bench
 
 int main(int argc, char** argv) {
     using namespace matlight::bench;
     const ShippedRoutines shipped = loadShippedLibrary(argv[0]);
-    const std::vector<Variant> variants = {
+    std::vector<Variant> variants = {
         {"shipped", shipped.applyMaterial, shipped.applyMaterialPerVertex, true},
         {"baseline", baseline, baselinePerVertex, true},
         {"scalar", matlight::referenceApplyMaterial, matlight::referenceApplyMaterialPerVertex, true},
         {"floor", trafficFloor, trafficFloorPerVertex, false},
     };
+    // --kernels adds every kernel compiled into this build, to compare the candidates.
+    bool compareKernels = false;
+    for (int i = 1; i < argc; ++i) compareKernels |= std::strcmp(argv[i], "--kernels") == 0;
+    std::vector<std::string> kernelNames;
+    if (compareKernels) {
+        for (int k = 0; k < matlight::compiledKernelCount && k < kernelSlots; ++k)
+            kernelNames.push_back(std::string("kernel:") + matlight::compiledKernels[k]->name);
+        for (int k = 0; k < static_cast<int>(kernelNames.size()); ++k)
+            variants.push_back({kernelNames[k].c_str(), kernelPlain[k], kernelPerVertex[k], true});
+    }
 
     std::vector<Workload> workloads;
     for (size_t n : {256, 4096, 65536}) {
@@ -166,17 +206,24 @@ int main(int argc, char** argv) {
         }
     }
 
-    // Five interleaved repetitions unless told otherwise: this machine is shared and noisy.
-    std::vector<char*> args(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=5", interleave = "--benchmark_enable_random_interleaving=true",
-                aggregates = "--benchmark_report_aggregates_only=true", minTime = "--benchmark_min_time=0.05";
-    bool repetitionsGiven = false;
-    for (int i = 1; i < argc; ++i) repetitionsGiven |= std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
-    if (!repetitionsGiven) args.insert(args.begin() + 1, {repetitions.data(), interleave.data(), aggregates.data(), minTime.data()});
+    // Five interleaved repetitions of short runs unless told otherwise: the machine is shared
+    // and noisy, and the medians are what the table compares.
+    std::vector<std::string> defaults = {"--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true",
+                                         "--benchmark_report_aggregates_only=true", "--benchmark_min_time=0.05"};
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i)
+        if (std::strcmp(argv[i], "--kernels") != 0) args.push_back(argv[i]);
+    for (std::string& option : defaults) {
+        const std::string flag = option.substr(0, option.find('='));
+        bool given = false;
+        for (int i = 1; i < argc; ++i) given |= std::strncmp(argv[i], flag.c_str(), flag.size()) == 0;
+        if (!given) args.insert(args.begin() + 1, option.data());
+    }
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printRatios(workloads, reporter);
+    if (compareKernels) printKernels(workloads, reporter, variants);
     benchmark::Shutdown();
     return 0;
 }

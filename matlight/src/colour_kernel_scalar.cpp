@@ -30,9 +30,11 @@ const ColourKernel* const compiledKernels[] = {
     &scalarKernel,
 #if defined(MATLIGHT_HAVE_MMX_KERNEL)
     &mmxKernel,
+    &mmxUnrolledKernel,
 #endif
 #if defined(MATLIGHT_HAVE_SSE2_KERNEL)
     &sse2Kernel,
+    &sse2UnrolledKernel,
 #endif
 };
 const int compiledKernelCount = sizeof compiledKernels / sizeof compiledKernels[0];

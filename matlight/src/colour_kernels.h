@@ -25,17 +25,20 @@ extern const ColourKernel scalarKernel;
 #if defined(__MMX__)
 #  define MATLIGHT_HAVE_MMX_KERNEL 1
 extern const ColourKernel mmxKernel;
+extern const ColourKernel mmxUnrolledKernel;
 #endif
 #if defined(__SSE2__)
 #  define MATLIGHT_HAVE_SSE2_KERNEL 1
 extern const ColourKernel sse2Kernel;
+extern const ColourKernel sse2UnrolledKernel;
 #endif
 
-// The widest instruction set the build targets: SSE2 on x86_64, MMX on i386.
+// The fastest kernel of the widest instruction set the build targets: SSE2 on x86_64, MMX on
+// i386.
 #if defined(MATLIGHT_HAVE_SSE2_KERNEL)
-#  define nativeKernel sse2Kernel
+#  define nativeKernel sse2UnrolledKernel
 #elif defined(MATLIGHT_HAVE_MMX_KERNEL)
-#  define nativeKernel mmxKernel
+#  define nativeKernel mmxUnrolledKernel
 #else
 #  define nativeKernel scalarKernel
 #endif
