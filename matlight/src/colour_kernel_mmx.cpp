@@ -40,9 +40,8 @@ inline __attribute__((always_inline)) void colourEntry(uint32_t index, const Ver
     *reinterpret_cast<__m64*>(colourSlot(outputVertices, index)) = shade(loadLanes(lightBuffer.lightValues[index]), c);
 }
 
-// One entry at a time.
-// The host's records are copied first: a done-flag store could otherwise alias them and force
-// them to be reloaded for every entry.
+// One entry at a time. The host's records are copied first: a done-flag store could otherwise
+// alias them and force them to be reloaded for every entry.
 template <bool honourSkipFlags>
 void colourStraightforward(const MaterialCoefficients& coefficients, const VertexLightBuffer& hostBuffer,
                            const VertexIndexList& hostList, OutputVertex* outputVertices) {

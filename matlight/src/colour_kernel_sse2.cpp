@@ -18,13 +18,8 @@ struct Sse2Coefficients {
     __m128i addVector, mulVector, materialVector, thresholdVector, zero;
 };
 
-// Light lanes in; lit lanes and highlight lanes out, unpacked.
-struct ShadedLanes {
-    __m128i lit;
-    __m128i highlight;
-};
-
-inline __attribute__((always_inline)) ShadedLanes shadeLanes(__m128i light, const Sse2Coefficients& c) {
+// Bytes 0-3 the lit colour, 4-7 the highlight colour.
+inline __attribute__((always_inline)) __m128i shade(__m128i light, const Sse2Coefficients& c) {
     __m128i lit = _mm_mullo_epi16(light, c.mulVector);
     __m128i excess = _mm_subs_epi16(light, c.thresholdVector);
     excess = _mm_slli_epi16(excess, 4);
@@ -33,43 +28,36 @@ inline __attribute__((always_inline)) ShadedLanes shadeLanes(__m128i light, cons
     __m128i highlight = _mm_unpacklo_epi8(excessBytes, c.zero);
     highlight = _mm_mullo_epi16(highlight, c.materialVector);
     highlight = _mm_srli_epi16(highlight, 8);
-    return {lit, highlight};
-}
-
-inline void storeOne(OutputVertex* outputVertices, uint32_t index, const ShadedLanes& s) {
     // Lanes 0-3 lit, 4-7 highlight, packed to the eight output bytes in that order.
-    const __m128i both = _mm_unpacklo_epi64(s.lit, s.highlight);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(colourSlot(outputVertices, index)), _mm_packus_epi16(both, both));
+    const __m128i both = _mm_unpacklo_epi64(lit, highlight);
+    return _mm_packus_epi16(both, both);
 }
 
-inline void shadeOne(const VertexLightBuffer& lightBuffer, OutputVertex* outputVertices, uint32_t index,
-                     const Sse2Coefficients& c) {
-    storeOne(outputVertices, index, shadeLanes(loadEight(&lightBuffer.lightValues[index]), c));
-}
-
-// Marks the entry's vertex done and says whether it is to be coloured now.
+// One list entry: colour the vertex unless it is skipped or done.
 template <bool honourSkipFlags>
-inline __attribute__((always_inline)) bool takeEntry(uint32_t index, const VertexLightBuffer& lightBuffer) {
-    if (honourSkipFlags && lightBuffer.skipFlags[index] != 0) return false;
-    if (lightBuffer.doneFlags[index] != 0) return false;
+inline __attribute__((always_inline)) void colourEntry(uint32_t index, const VertexLightBuffer& lightBuffer,
+                                                       OutputVertex* outputVertices, const Sse2Coefficients& c) {
+    if (honourSkipFlags && lightBuffer.skipFlags[index] != 0) return;
+    if (lightBuffer.doneFlags[index] != 0) return;
     lightBuffer.doneFlags[index] = 1;
-    return true;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(colourSlot(outputVertices, index)),
+                     shade(loadEight(&lightBuffer.lightValues[index]), c));
 }
 
+// One entry at a time. The host's records are copied first: a done-flag store could otherwise
+// alias them and force them to be reloaded for every entry.
 template <bool honourSkipFlags>
 void colourStraightforward(const MaterialCoefficients& coefficients, const VertexLightBuffer& hostBuffer,
                            const VertexIndexList& hostList, OutputVertex* outputVertices) {
     const Sse2Coefficients c(coefficients);
-    // Copies: a done-flag store could otherwise alias the host's records and force reloads.
     const VertexLightBuffer lightBuffer = hostBuffer;
     const VertexIndexList indexList = hostList;
-    for (uint32_t k = 0; k < indexList.count; ++k) {
-        const uint32_t index = indexList.indices[k];
-        if (takeEntry<honourSkipFlags>(index, lightBuffer)) shadeOne(lightBuffer, outputVertices, index, c);
-    }
+    for (uint32_t k = 0; k < indexList.count; ++k)
+        colourEntry<honourSkipFlags>(indexList.indices[k], lightBuffer, outputVertices, c);
 }
 
-// Four entries per pass, one vertex per register, in list order.
+// Four entries per pass, in list order, so that the loop's own bookkeeping is paid once for four
+// vertices; a done flag set by one entry is seen by the next, as in the plain loop.
 template <bool honourSkipFlags>
 void colourUnrolled(const MaterialCoefficients& coefficients, const VertexLightBuffer& hostBuffer,
                     const VertexIndexList& indexList, OutputVertex* outputVertices) {
@@ -78,16 +66,17 @@ void colourUnrolled(const MaterialCoefficients& coefficients, const VertexLightB
     const uint16_t* entry = indexList.indices;
     const uint16_t* const end = entry + indexList.count;
     for (; end - entry >= 4; entry += 4) {
-        for (int i = 0; i < 4; ++i)
-            if (takeEntry<honourSkipFlags>(entry[i], lightBuffer)) shadeOne(lightBuffer, outputVertices, entry[i], c);
+        colourEntry<honourSkipFlags>(entry[0], lightBuffer, outputVertices, c);
+        colourEntry<honourSkipFlags>(entry[1], lightBuffer, outputVertices, c);
+        colourEntry<honourSkipFlags>(entry[2], lightBuffer, outputVertices, c);
+        colourEntry<honourSkipFlags>(entry[3], lightBuffer, outputVertices, c);
     }
-    for (; entry != end; ++entry)
-        if (takeEntry<honourSkipFlags>(*entry, lightBuffer)) shadeOne(lightBuffer, outputVertices, *entry, c);
+    for (; entry != end; ++entry) colourEntry<honourSkipFlags>(*entry, lightBuffer, outputVertices, c);
 }
 
 }  // namespace
 
-const ColourKernel sse2UnrolledKernel = {"sse2Unrolled", colourUnrolled<false>, colourUnrolled<true>};
 const ColourKernel sse2Kernel = {"sse2", colourStraightforward<false>, colourStraightforward<true>};
+const ColourKernel sse2UnrolledKernel = {"sse2Unrolled", colourUnrolled<false>, colourUnrolled<true>};
 
 }  // namespace matlight
