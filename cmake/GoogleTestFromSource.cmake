@@ -16,12 +16,14 @@ function(matlight_test_executable_options target)
   endif()
 endfunction()
 
-# Registers a GoogleTest program with ctest. Discovery runs at test time: under Wine the prefix
+# Registers a GoogleTest program with ctest, named by the test names alone (the parameter values
+# of table tests are long byte dumps). Discovery runs at test time: under Wine the prefix
 # may not exist when the build runs, and its first start takes seconds.
 function(matlight_add_gtest target)
   matlight_test_executable_options(${target})
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
+    NO_PRETTY_VALUES
     PROPERTIES LABELS ${ARGN})
 endfunction()
