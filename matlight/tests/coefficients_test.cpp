@@ -65,23 +65,14 @@ TEST(PrepareCoefficients, NeutralInputs) {
 }
 
 TEST(PrepareCoefficients, AmbientAndOffsetAreScaledByTheMaterial) {
-    MaterialInputs in = neutralInputs();
-    in.ambient = {{0.25f, 0.25f, 0.25f}};
-    in.filter.offset[0] = in.filter.offset[1] = in.filter.offset[2] = 0.1f;
-    in.material = {{0.5f, 0.5f, 0.5f, 1.0f}};
-    const MaterialCoefficients c = prepared(in);
+    const MaterialCoefficients c = prepared(ambientAndOffsetInputs());
     EXPECT_EQ(laneBits(c.addVector), laneBits(lanes(45, 45, 45, 0)));
     EXPECT_EQ(laneBits(c.mulVector), laneBits(lanes(8, 8, 8, 16)));
     EXPECT_EQ(laneBits(c.materialVector), laneBits(lanes(128, 128, 128, 255)));
 }
 
 TEST(PrepareCoefficients, AlphaFollowsScaleAloneAndGetsNoAmbient) {
-    MaterialInputs in = neutralInputs();
-    in.filter.scale[0] = 0.5f;
-    in.filter.scale[2] = 2.0f;
-    in.filter.scale[3] = 0.75f;
-    in.material.component[3] = 0.5f;
-    const MaterialCoefficients c = prepared(in);
+    const MaterialCoefficients c = prepared(unevenScaleInputs());
     EXPECT_EQ(laneBits(c.mulVector), laneBits(lanes(8, 16, 32, 12)));
     EXPECT_EQ(laneBits(c.materialVector), laneBits(lanes(255, 255, 255, 128)));
     EXPECT_EQ(c.addVector.lane[3], 0);

@@ -33,24 +33,6 @@ MaterialInputs withOffset(float o0, float o1, float o2) {
     return in;
 }
 
-MaterialInputs ambientAndOffset() {
-    MaterialInputs in = neutralInputs();
-    in.ambient = {{0.25f, 0.25f, 0.25f}};
-    in.filter.offset[0] = in.filter.offset[1] = in.filter.offset[2] = 0.1f;
-    in.material = {{0.5f, 0.5f, 0.5f, 1.0f}};
-    return in;
-}
-
-MaterialInputs unevenScale() {
-    MaterialInputs in = neutralInputs();
-    in.filter.scale[0] = 0.5f;
-    in.filter.scale[1] = 1.0f;
-    in.filter.scale[2] = 2.0f;
-    in.filter.scale[3] = 0.75f;
-    in.material.component[3] = 0.5f;
-    return in;
-}
-
 const float justAboveOne = floatFromBits(0x3F800001);   // 1.0000001192092896
 const float justBelowOneAndAHalf = floatFromBits(0x3FBFFFFF);
 
@@ -72,11 +54,11 @@ const ShadingCase shadingCases[] = {
      lanes(32, 32, 32, 32), 0xFFFFFFFF, 0xFEFE7C7D},
     {"NegativeOffsetsTruncate", withOffset(-1.0f, -0.002f, -0.006f), lanes(32, 0, 0, 0), 0x000000FF,
      0x000000FE},
-    {"AmbientUnitLight", ambientAndOffset(), lanes(16, 16, 16, 16), 0xFFADADAD, 0xFE000000},
-    {"AmbientNoLight", ambientAndOffset(), lanes(0, 0, 0, 0), 0x002D2D2D, 0x00000000},
-    {"AmbientMixedLight", ambientAndOffset(), lanes(32, 24, 8, 16), 0xFF6DEDFF, 0xFE00407F},
-    {"UnevenScaleUnitLight", unevenScale(), lanes(16, 16, 16, 16), 0xC0FFFF80, 0x7F000000},
-    {"UnevenScaleHalfLight", unevenScale(), lanes(8, 8, 8, 8), 0x60FF8040, 0x40000000},
+    {"AmbientUnitLight", ambientAndOffsetInputs(), lanes(16, 16, 16, 16), 0xFFADADAD, 0xFE000000},
+    {"AmbientNoLight", ambientAndOffsetInputs(), lanes(0, 0, 0, 0), 0x002D2D2D, 0x00000000},
+    {"AmbientMixedLight", ambientAndOffsetInputs(), lanes(32, 24, 8, 16), 0xFF6DEDFF, 0xFE00407F},
+    {"UnevenScaleUnitLight", unevenScaleInputs(), lanes(16, 16, 16, 16), 0xC0FFFF80, 0x7F000000},
+    {"UnevenScaleHalfLight", unevenScaleInputs(), lanes(8, 8, 8, 8), 0x60FF8040, 0x40000000},
 };
 
 class ShadingTable : public ::testing::TestWithParam<ShadingCase> {};

@@ -12,6 +12,24 @@ MaterialInputs neutralInputs() {
     return in;
 }
 
+MaterialInputs ambientAndOffsetInputs() {
+    MaterialInputs in = neutralInputs();
+    in.ambient = {{0.25f, 0.25f, 0.25f}};
+    in.filter.offset[0] = in.filter.offset[1] = in.filter.offset[2] = 0.1f;
+    in.material = {{0.5f, 0.5f, 0.5f, 1.0f}};
+    return in;
+}
+
+MaterialInputs unevenScaleInputs() {
+    MaterialInputs in = neutralInputs();
+    in.filter.scale[0] = 0.5f;
+    in.filter.scale[1] = 1.0f;
+    in.filter.scale[2] = 2.0f;
+    in.filter.scale[3] = 0.75f;
+    in.material.component[3] = 0.5f;
+    return in;
+}
+
 float floatFromBits(uint32_t bits) {
     float f;
     std::memcpy(&f, &bits, sizeof f);

@@ -22,6 +22,10 @@ struct MaterialInputs {
 
 // Scale 1, offset 0, ambient 0, material 1 in every component.
 MaterialInputs neutralInputs();
+// Ambient 0.25 and offset 0.1 on a half-intensity material with full alpha.
+MaterialInputs ambientAndOffsetInputs();
+// Scale 0.5, 1, 2, 0.75 on a material with half alpha, no ambient or offset.
+MaterialInputs unevenScaleInputs();
 
 float floatFromBits(uint32_t bits);
 LaneVector lanes(int16_t l0, int16_t l1, int16_t l2, int16_t l3);
