@@ -22,18 +22,18 @@ namespace {
 
 // The straightforward kernel of the same instruction set as the shipped one.
 #if defined(MATLIGHT_HAVE_SSE2_KERNEL)
-const ColourKernel& baselineKernel = sse2Kernel;
+const ColourKernel* const baselineKernel = &sse2Kernel;
 #else
-const ColourKernel& baselineKernel = mmxKernel;
+const ColourKernel* const baselineKernel = &mmxKernel;
 #endif
 
 void MATLIGHT_CALL baseline(const VertexLightBuffer* b, const LightFilter* f, const AmbientLevel* a,
                             const MaterialColour* m, const VertexIndexList* l, OutputVertex* o, int32_t) {
-    applyMaterial(baselineKernel.colourUnlessDone, b, f, a, m, l, o);
+    applyMaterial(baselineKernel->colourUnlessDone, b, f, a, m, l, o);
 }
 void MATLIGHT_CALL baselinePerVertex(const VertexLightBuffer* b, const LightFilter* f, const AmbientLevel* a,
                                      const MaterialColour* m, const VertexIndexList* l, OutputVertex* o, int32_t) {
-    applyMaterial(baselineKernel.colourUnlessSkippedOrDone, b, f, a, m, l, o);
+    applyMaterial(baselineKernel->colourUnlessSkippedOrDone, b, f, a, m, l, o);
 }
 
 // Every compiled kernel behind the exported calling shape, for the per-kernel table.
