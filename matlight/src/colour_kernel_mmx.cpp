@@ -9,6 +9,14 @@ namespace {
 
 inline __m64 loadLanes(const LaneVector& vector) { return *reinterpret_cast<const __m64*>(&vector); }
 
+// A vertex's light is read from the host's array exactly once; left to itself the compiler would
+// load it a second time for the second chain instead of copying the register.
+inline __m64 loadLightOnce(const LaneVector& light) {
+    __m64 lanes;
+    __asm__("movq %1, %0" : "=y"(lanes) : "m"(light));
+    return lanes;
+}
+
 struct MmxCoefficients {
     explicit MmxCoefficients(const MaterialCoefficients& c)
         : addVector(loadLanes(c.addVector)), mulVector(loadLanes(c.mulVector)),
@@ -37,7 +45,7 @@ inline __attribute__((always_inline)) void colourEntry(uint32_t index, const Ver
     if (honourSkipFlags && lightBuffer.skipFlags[index] != 0) return;
     if (lightBuffer.doneFlags[index] != 0) return;
     lightBuffer.doneFlags[index] = 1;
-    *reinterpret_cast<__m64*>(colourSlot(outputVertices, index)) = shade(loadLanes(lightBuffer.lightValues[index]), c);
+    *reinterpret_cast<__m64*>(colourSlot(outputVertices, index)) = shade(loadLightOnce(lightBuffer.lightValues[index]), c);
 }
 
 // One entry at a time. The host's records are copied first: a done-flag store could otherwise
