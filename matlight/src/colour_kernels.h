@@ -1,5 +1,7 @@
-// The traversals that colour the listed vertices: one per instruction set, all giving the same
-// bytes. The one the library ships is chosen when it is compiled (nativeKernel), never per call.
+// The traversals that colour the listed vertices, one file per instruction set, all giving the
+// same bytes. The one the library ships is chosen when it is compiled (nativeKernel), never per
+// call; the straightforward one-entry-at-a-time loop of each instruction set stays beside it as
+// the yardstick for tests and benchmarks.
 #ifndef MATLIGHT_COLOUR_KERNELS_H
 #define MATLIGHT_COLOUR_KERNELS_H
 
