@@ -1,9 +1,29 @@
 #include "traffic_floor.h"
 
 #include <cstring>
+#if defined(__i386__) && defined(__MMX__)
+#include <mmintrin.h>
+#endif
 
 namespace matlight::bench {
 namespace {
+
+// Eight bytes in one load and one store, as the kernels move them: on i386 that takes an MMX
+// register, since a general register holds only four.
+#if defined(__i386__) && defined(__MMX__)
+// Written out, since the compiler turns a plain __m64 copy back into two general-register moves.
+inline void copyEightBytes(void* to, const void* from) {
+    struct Eight { unsigned char bytes[8]; };
+    __asm__("movq %1, %%mm0\n\tmovq %%mm0, %0"
+            : "=m"(*static_cast<Eight*>(to))
+            : "m"(*static_cast<const Eight*>(from))
+            : "mm0");
+}
+inline void finishCopies() { _mm_empty(); }
+#else
+inline void copyEightBytes(void* to, const void* from) { std::memcpy(to, from, 8); }
+inline void finishCopies() {}
+#endif
 
 template <bool honourSkipFlags>
 void moveTheBytes(const VertexLightBuffer* lightBuffer, const VertexIndexList* indexList, OutputVertex* out) {
@@ -16,8 +36,9 @@ void moveTheBytes(const VertexLightBuffer* lightBuffer, const VertexIndexList* i
         if (honourSkipFlags && lightBuffer->skipFlags[index] != 0) continue;
         if (done[index] != 0) continue;
         done[index] = 1;
-        std::memcpy(reinterpret_cast<unsigned char*>(out + index) + 16, &lights[index], 8);
+        copyEightBytes(reinterpret_cast<unsigned char*>(out + index) + 16, &lights[index]);
     }
+    finishCopies();
 }
 
 }  // namespace
