@@ -1,42 +1,23 @@
+// Windows: LoadLibraryA, and GetProcAddress by name and by ordinal.
 #include "library_loader.h"
 
-#if defined(_WIN32)
 #include <windows.h>
-#else
-#include <dlfcn.h>
-#include <limits.h>
-#include <unistd.h>
-#endif
 
 namespace demo {
 namespace {
 
-#if defined(_WIN32)
 constexpr const char* kLibraryName = "matlight.dll";
-#else
-constexpr const char* kLibraryName = "libmatlight.so";
-#endif
 
 std::string programDirectory() {
-#if defined(_WIN32)
     char path[MAX_PATH];
     const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) return {};
     std::string s(path, length);
     const size_t slash = s.find_last_of("\\/");
-#else
-    char path[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
-    if (length <= 0 || static_cast<size_t>(length) >= sizeof path) return {};
-    std::string s(path, static_cast<size_t>(length));
-    const size_t slash = s.find_last_of('/');
-#endif
     return slash == std::string::npos ? std::string() : s.substr(0, slash + 1);
 }
 
 }  // namespace
-
-#if defined(_WIN32)
 
 bool loadMatlight(Routines& routines, std::string& loadedFrom, std::string& error) {
     std::string path = programDirectory() + kLibraryName;
@@ -73,38 +54,5 @@ bool loadMatlight(Routines& routines, std::string& loadedFrom, std::string& erro
     loadedFrom = (length > 0 && length < MAX_PATH) ? std::string(full, length) : path;
     return true;
 }
-
-#else
-
-bool loadMatlight(Routines& routines, std::string& loadedFrom, std::string& error) {
-    std::string path = programDirectory() + kLibraryName;
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        path = kLibraryName;
-        handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    }
-    if (!handle) {
-        error = dlerror();
-        return false;
-    }
-    struct Export {
-        const char* name;
-        MatlightApplyFunction* slot;
-    } exports[] = {{"mmxApplyMaterial_", &routines.apply},
-                   {"mmxApplyMaterialPerVertex_", &routines.applyPerVertex}};
-    for (const Export& e : exports) {
-        void* symbol = dlsym(handle, e.name);
-        if (!symbol) {
-            error = std::string(path) + " does not export " + e.name;
-            dlclose(handle);
-            return false;
-        }
-        *e.slot = reinterpret_cast<MatlightApplyFunction>(symbol);
-    }
-    loadedFrom = path;
-    return true;
-}
-
-#endif
 
 }  // namespace demo
