@@ -1,29 +1,24 @@
 #include <string.h>
 
-#include "colour_kernels.h"
+#include "colour_traversal.h"
 #include "shade_scalar.h"
 
 namespace matlight {
 namespace {
 
-template <bool honourSkipFlags>
-void colourVertices(const MaterialCoefficients& coefficients, const VertexLightBuffer& lightBuffer,
-                    const VertexIndexList& indexList, OutputVertex* outputVertices) {
-    int32_t* const doneFlags = lightBuffer.doneFlags;
-    const uint16_t* const indices = indexList.indices;
-    const uint32_t count = indexList.count;
-    for (uint32_t k = 0; k < count; ++k) {
-        const uint32_t index = indices[k];
-        if (honourSkipFlags && lightBuffer.skipFlags[index] != 0) continue;
-        if (doneFlags[index] != 0) continue;
-        doneFlags[index] = 1;
-        const VertexColours colours = shadeVertex(lightBuffer.lightValues[index], coefficients);
-        memcpy(colourSlot(outputVertices, index), &colours, sizeof colours);
+struct ScalarShader {
+    explicit ScalarShader(const MaterialCoefficients& c) : coefficients(c) {}
+    void shadeInto(const LaneVector& light, unsigned char* slot) const {
+        const VertexColours colours = shadeVertex(light, coefficients);
+        memcpy(slot, &colours, sizeof colours);
     }
-}
+    void finish() const {}
+    const MaterialCoefficients& coefficients;
+};
 
 }  // namespace
 
-const ColourKernel scalarKernel = {"scalar", colourVertices<false>, colourVertices<true>};
+const ColourKernel scalarKernel = {"scalar", colourOneAtATime<ScalarShader, false>,
+                                   colourOneAtATime<ScalarShader, true>};
 
 }  // namespace matlight
