@@ -11,6 +11,11 @@
 
 namespace matlight {
 
+template <typename T>
+inline T* byteOffset(T* base, uintptr_t offset) {
+    return reinterpret_cast<T*>(reinterpret_cast<uintptr_t>(base) + offset);
+}
+
 // One list entry: colour the vertex unless it is skipped or done.
 template <typename Shader, bool honourSkipFlags>
 inline __attribute__((always_inline)) void colourEntry(uint32_t index, const VertexLightBuffer& lightBuffer,
@@ -19,6 +24,21 @@ inline __attribute__((always_inline)) void colourEntry(uint32_t index, const Ver
     if (lightBuffer.doneFlags[index] != 0) return;
     lightBuffer.doneFlags[index] = 1;
     shader.shadeInto(lightBuffer.lightValues[index], colourSlot(outputVertices, index));
+}
+
+// The same for the unrolled loop, with the index scaled once, to its flag's byte offset, from
+// which the light (twice as far) and the colour slot (eight times) are addressed directly.
+template <typename Shader, bool honourSkipFlags>
+inline __attribute__((always_inline)) void colourScaledEntry(uint32_t index, const VertexLightBuffer& lightBuffer,
+                                                             unsigned char* slots, const Shader& shader) {
+    uintptr_t flagOffset = uintptr_t{index} * 4;
+    // Left to itself the compiler folds the scaling back into three address computations.
+    __asm__("" : "+r"(flagOffset));
+    if (honourSkipFlags && *byteOffset(lightBuffer.skipFlags, flagOffset) != 0) return;
+    int32_t* const doneFlag = byteOffset(lightBuffer.doneFlags, flagOffset);
+    if (*doneFlag != 0) return;
+    *doneFlag = 1;
+    shader.shadeInto(*byteOffset(lightBuffer.lightValues, flagOffset * 2), slots + flagOffset * 8);
 }
 
 // One entry at a time. The host's records are copied first: a done-flag store could otherwise
@@ -41,15 +61,17 @@ void colourFourAtATime(const MaterialCoefficients& coefficients, const VertexLig
                        const VertexIndexList& indexList, OutputVertex* outputVertices) {
     const Shader shader(coefficients);
     const VertexLightBuffer lightBuffer = hostBuffer;
+    unsigned char* const slots = colourSlot(outputVertices, 0);
     const uint16_t* entry = indexList.indices;
     const uint16_t* const end = entry + indexList.count;
-    for (; end - entry >= 4; entry += 4) {
-        colourEntry<Shader, honourSkipFlags>(entry[0], lightBuffer, outputVertices, shader);
-        colourEntry<Shader, honourSkipFlags>(entry[1], lightBuffer, outputVertices, shader);
-        colourEntry<Shader, honourSkipFlags>(entry[2], lightBuffer, outputVertices, shader);
-        colourEntry<Shader, honourSkipFlags>(entry[3], lightBuffer, outputVertices, shader);
+    const uint16_t* const blocksEnd = entry + (indexList.count & ~3u);
+    for (; entry != blocksEnd; entry += 4) {
+        colourScaledEntry<Shader, honourSkipFlags>(entry[0], lightBuffer, slots, shader);
+        colourScaledEntry<Shader, honourSkipFlags>(entry[1], lightBuffer, slots, shader);
+        colourScaledEntry<Shader, honourSkipFlags>(entry[2], lightBuffer, slots, shader);
+        colourScaledEntry<Shader, honourSkipFlags>(entry[3], lightBuffer, slots, shader);
     }
-    for (; entry != end; ++entry) colourEntry<Shader, honourSkipFlags>(*entry, lightBuffer, outputVertices, shader);
+    for (; entry != end; ++entry) colourScaledEntry<Shader, honourSkipFlags>(*entry, lightBuffer, slots, shader);
     shader.finish();
 }
 
