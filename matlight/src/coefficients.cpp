@@ -1,5 +1,7 @@
 #include "coefficients.h"
 
+#include "lane_truncation.h"
+
 #include <string.h>
 
 namespace matlight {
@@ -12,50 +14,43 @@ float roundToSingle(double value) {
     return stored;
 }
 
-// The low 16 bits of v truncated toward zero, or 0 when v is not finite or its truncation does
-// not fit 32 signed bits. Worked on the bits of the double, so that neither the rounding mode
-// nor a switch of it (which stalls the x87 pipeline for dozens of cycles) plays a part.
-int16_t truncateToLane(double v) {
-    uint64_t bits;
-    memcpy(&bits, &v, sizeof bits);
-    const int exponent = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
-    if (exponent < 0) return 0;    // |v| < 1, zeros and denormals included
-    if (exponent > 31) return 0;   // |v| >= 2^32, infinities and NaNs included
-    const uint64_t mantissa = (bits & 0xFFFFFFFFFFFFFull) | (1ull << 52);
-    const uint64_t magnitude = mantissa >> (52 - exponent);
-    const bool negative = (bits >> 63) != 0;
-    // Beyond 32 signed bits; -2^31 alone fits.
-    if (magnitude > (negative ? 0x80000000ull : 0x7FFFFFFFull)) return 0;
-    const uint32_t truncated = negative ? 0u - static_cast<uint32_t>(magnitude) : static_cast<uint32_t>(magnitude);
-    return static_cast<int16_t>(static_cast<uint16_t>(truncated));
-}
+// Step one of quantising: the product of a float and 255 or 16 is exact in double; only the
+// added half rounds.
+double scaledPlusHalf(float x, QuantiseScale k) { return static_cast<double>(x) * static_cast<double>(k) + 0.5; }
 
 }  // namespace
 
 int16_t quantise(float x, QuantiseScale k) {
-    // The product of a float and 255 or 16 is exact in double; only the added half rounds.
-    const double v = static_cast<double>(x) * static_cast<double>(k) + 0.5;
-    return truncateToLane(v);
+    const double v = scaledPlusHalf(x, k);
+    int16_t lane;
+    truncateToLanes(&v, &lane, 1);
+    return lane;
 }
 
 MaterialCoefficients prepareCoefficients(const LightFilter& filter, const AmbientLevel& ambient,
                                          const MaterialColour& material) {
-    MaterialCoefficients c{};
+    // The twelve lanes of addVector, mulVector and materialVector before truncation, quantised
+    // together. addVector's alpha lane has no ambient and no offset: it quantises 0.
+    double scaled[3][4];
     for (int i = 0; i < 3; ++i) {
         const double scale = filter.scale[i];
         const double colour = material.component[i];
         const double lit = static_cast<double>(ambient.component[i]) * scale + filter.offset[i];
-        const float ambientTerm = roundToSingle(lit * colour);
-        const float lightTerm = roundToSingle(colour * scale);
-        c.addVector.lane[i] = quantise(ambientTerm, colourScale);
-        c.mulVector.lane[i] = quantise(lightTerm, lightScale);
-        c.thresholdVector.lane[i] = 16;
+        scaled[0][i] = scaledPlusHalf(roundToSingle(lit * colour), colourScale);
+        scaled[1][i] = scaledPlusHalf(roundToSingle(colour * scale), lightScale);
     }
-    // Alpha: no ambient, no offset, and the light is scaled by the filter alone.
-    c.addVector.lane[3] = 0;
-    c.mulVector.lane[3] = quantise(filter.scale[3], lightScale);
-    c.thresholdVector.lane[3] = 0;
-    for (int i = 0; i < 4; ++i) c.materialVector.lane[i] = quantise(material.component[i], colourScale);
+    scaled[0][3] = scaledPlusHalf(0.0f, colourScale);
+    // Alpha: the light is scaled by the filter alone.
+    scaled[1][3] = scaledPlusHalf(filter.scale[3], lightScale);
+    for (int i = 0; i < 4; ++i) scaled[2][i] = scaledPlusHalf(material.component[i], colourScale);
+
+    int16_t lanes[3][4];
+    truncateToLanes(&scaled[0][0], &lanes[0][0], 12);
+    MaterialCoefficients c;
+    memcpy(c.addVector.lane, lanes[0], sizeof c.addVector);
+    memcpy(c.mulVector.lane, lanes[1], sizeof c.mulVector);
+    memcpy(c.materialVector.lane, lanes[2], sizeof c.materialVector);
+    c.thresholdVector = LaneVector{{16, 16, 16, 0}};
     return c;
 }
 
