@@ -1,6 +1,6 @@
 // Times the shipped routines against a straightforward one-vertex-at-a-time loop (the baseline),
-// the portable scalar reference and the traffic-only floor, on renderer-shaped workloads, and
-// prints the ratios of the medians measured in this one run.
+// the portable scalar reference, the traffic-only floor and the shading alone, on renderer-shaped
+// workloads, and prints the ratios of the medians measured in this one run.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,6 +14,7 @@
 #include "apply_material.h"
 #include "reference_routines.h"
 #include "shipped_library.h"
+#include "shading_alone.h"
 #include "traffic_floor.h"
 #include "workloads.h"
 
@@ -58,6 +59,7 @@ struct Variant {
     MatlightApplyFunction plain;
     MatlightApplyFunction perVertex;
     bool producesColours;  // the floor moves bytes but computes nothing
+    bool onlyWhereEveryEntryIsColoured = false;  // the shading alone is a bound only there
 };
 
 const char* const variantOrder[] = {"shipped", "baseline", "scalar", "floor"};
@@ -147,6 +149,21 @@ void printRatios(const std::vector<Workload>& workloads, RatioReporter& reporter
     }
 }
 
+// Where every entry is coloured, a kernel can be no faster than the slower of the floor and its
+// own shading; this shows which of the two binds on this machine.
+void printShadingBound(const std::vector<Workload>& workloads, RatioReporter& reporter) {
+    std::printf("\n%-22s %9s %9s %9s   %11s %10s\n", "every entry coloured", "shading", "floor", "shipped",
+                "shade/floor", "ship/shade");
+    for (const Workload& w : workloads) {
+        if (!w.everyEntryColoured) continue;
+        const double shading = reporter.nsPerIndex[w.name + "|shading"];
+        const double floor = reporter.nsPerIndex[w.name + "|floor"];
+        const double shipped = reporter.nsPerIndex[w.name + "|shipped"];
+        std::printf("%-22s %9.3f %9.3f %9.3f   %11.2f %10.2f\n", w.name.c_str(), shading, floor, shipped,
+                    shading / floor, shipped / shading);
+    }
+}
+
 void printKernels(const std::vector<Workload>& workloads, RatioReporter& reporter, const std::vector<Variant>& variants) {
     std::printf("\n%-22s", "kernel (ns/index)");
     for (const Variant& v : variants)
@@ -171,6 +188,7 @@ int main(int argc, char** argv) {
         {"baseline", baseline, baselinePerVertex, true},
         {"scalar", matlight::referenceApplyMaterial, matlight::referenceApplyMaterialPerVertex, true},
         {"floor", trafficFloor, trafficFloorPerVertex, false},
+        {"shading", shadingAlone, shadingAlone, false, true},
     };
     // --kernels adds every kernel compiled into this build, to compare the candidates.
     bool compareKernels = false;
@@ -198,6 +216,7 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     for (const Workload& w : workloads) {
         for (const Variant& v : variants) {
+            if (v.onlyWhereEveryEntryIsColoured && !w.everyEntryColoured) continue;
             const std::string name = w.name + "|" + v.name;
             reporter.indicesOf[name] = w.listedIndices();
             benchmark::RegisterBenchmark(name.c_str(), timeVariant, &w, routineFor(v, w))
@@ -223,6 +242,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&count, args.data());
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printRatios(workloads, reporter);
+    printShadingBound(workloads, reporter);
     if (compareKernels) printKernels(workloads, reporter, variants);
     benchmark::Shutdown();
     return 0;

@@ -48,6 +48,7 @@ size_t Workload::listedIndices() const {
 Workload freshSequential(size_t vertexCount) {
     Workload w = base("fresh", vertexCount);
     w.lists.push_back(sequence(0, vertexCount));
+    w.everyEntryColoured = true;
     return w;
 }
 

@@ -1,50 +1,8 @@
-// The per-vertex kernel in SSE2 (x86_64), without touching the MMX state. (Shading two vertices
-// per register was measured too and gained nothing over unrolling.)
-#include <emmintrin.h>
-
+// The SSE2 kernels: the shared traversals over the SSE2 shader.
 #include "colour_traversal.h"
+#include "shader_sse2.h"
 
 namespace matlight {
-namespace {
-
-inline __m128i loadEight(const void* bytes) { return _mm_loadl_epi64(static_cast<const __m128i*>(bytes)); }
-
-// Both chains run side by side in one register: the lit chain in lanes 0-3, the highlight chain
-// in lanes 4-7, each on its own copy of the light. Every step is one instruction over all eight
-// lanes, with coefficients chosen so that each step is the identity on the chain it does not
-// belong to:
-//   subtract   0 | threshold      (v - 0 saturates to v)
-//   multiply   mul | 16           (shifting left by 4 is multiplying by 16, wrapped)
-//   add        add | 0
-//   clamp to a byte and widen     (the lit lanes are clamped here instead of at the end)
-//   multiply   256 | material     (a byte times 256 fits the lane, and comes back when shifted)
-//   shift right by 8, and pack    (bytes 0-3 the lit colour, 4-7 the highlight colour)
-struct Sse2Shader {
-    explicit Sse2Shader(const MaterialCoefficients& c)
-        : subtrahend(_mm_unpacklo_epi64(_mm_setzero_si128(), loadEight(&c.thresholdVector))),
-          multiplier(_mm_unpacklo_epi64(loadEight(&c.mulVector), _mm_set1_epi16(16))),
-          addend(loadEight(&c.addVector)),
-          byteScale(_mm_unpacklo_epi64(_mm_set1_epi16(256), loadEight(&c.materialVector))),
-          zero(_mm_setzero_si128()) {}
-
-    inline __attribute__((always_inline)) void shadeInto(const LaneVector& lightValues, unsigned char* slot) const {
-        const __m128i light = loadEight(&lightValues);
-        __m128i lanes = _mm_unpacklo_epi64(light, light);
-        lanes = _mm_subs_epi16(lanes, subtrahend);
-        lanes = _mm_mullo_epi16(lanes, multiplier);
-        lanes = _mm_adds_epi16(lanes, addend);
-        lanes = _mm_unpacklo_epi8(_mm_packus_epi16(lanes, lanes), zero);
-        lanes = _mm_mullo_epi16(lanes, byteScale);
-        lanes = _mm_srli_epi16(lanes, 8);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(slot), _mm_packus_epi16(lanes, lanes));
-    }
-
-    void finish() const {}
-
-    __m128i subtrahend, multiplier, addend, byteScale, zero;
-};
-
-}  // namespace
 
 const ColourKernel sse2Kernel = {"sse2", colourOneAtATime<Sse2Shader, false>, colourOneAtATime<Sse2Shader, true>};
 const ColourKernel sse2UnrolledKernel = {"sse2Unrolled", colourFourAtATime<Sse2Shader, false>,
