@@ -1,6 +1,8 @@
 #include "traffic_floor.h"
 
 #include <cstring>
+
+#include "colour_traversal.h"
 #if defined(__i386__) && defined(__MMX__)
 #include <mmintrin.h>
 #endif
@@ -25,32 +27,26 @@ inline void copyEightBytes(void* to, const void* from) { std::memcpy(to, from, 8
 inline void finishCopies() {}
 #endif
 
-template <bool honourSkipFlags>
-void moveTheBytes(const VertexLightBuffer* lightBuffer, const VertexIndexList* indexList, OutputVertex* out) {
-    const LaneVector* const lights = lightBuffer->lightValues;
-    int32_t* const done = lightBuffer->doneFlags;
-    const uint16_t* const indices = indexList->indices;
-    const uint32_t count = indexList->count;
-    for (uint32_t k = 0; k < count; ++k) {
-        const uint32_t index = indices[k];
-        if (honourSkipFlags && lightBuffer->skipFlags[index] != 0) continue;
-        if (done[index] != 0) continue;
-        done[index] = 1;
-        copyEightBytes(reinterpret_cast<unsigned char*>(out + index) + 16, &lights[index]);
-    }
-    finishCopies();
-}
+// A shader that computes nothing: the light's eight bytes go to the colour slot as they are.
+// Through the shipped traversal, so that the floor walks the list as fast as the shipped routine.
+struct CopyingShader {
+    explicit CopyingShader(const MaterialCoefficients&) {}
+    void shadeInto(const LaneVector& light, unsigned char* slot) const { copyEightBytes(slot, &light); }
+    void finish() const { finishCopies(); }
+};
+
+const MaterialCoefficients unused{};
 
 }  // namespace
 
 void MATLIGHT_CALL trafficFloor(const VertexLightBuffer* b, const LightFilter*, const AmbientLevel*,
                                 const MaterialColour*, const VertexIndexList* l, OutputVertex* o, int32_t) {
-    moveTheBytes<false>(b, l, o);
+    colourFourAtATime<CopyingShader, false>(unused, *b, *l, o);
 }
 
 void MATLIGHT_CALL trafficFloorPerVertex(const VertexLightBuffer* b, const LightFilter*, const AmbientLevel*,
                                          const MaterialColour*, const VertexIndexList* l, OutputVertex* o, int32_t) {
-    moveTheBytes<true>(b, l, o);
+    colourFourAtATime<CopyingShader, true>(unused, *b, *l, o);
 }
 
 }  // namespace matlight::bench
