@@ -29,18 +29,21 @@ const ColourKernel* const baselineKernel = &mmxKernel;
 #endif
 
 void MATLIGHT_CALL baseline(const VertexLightBuffer* b, const LightFilter* f, const AmbientLevel* a,
-                            const MaterialColour* m, const VertexIndexList* l, OutputVertex* o, int32_t) {
+                            const MaterialColour* m, const VertexIndexList* l, OutputVertex* o,
+                            int32_t) {
     applyMaterial(baselineKernel->colourUnlessDone, b, f, a, m, l, o);
 }
-void MATLIGHT_CALL baselinePerVertex(const VertexLightBuffer* b, const LightFilter* f, const AmbientLevel* a,
-                                     const MaterialColour* m, const VertexIndexList* l, OutputVertex* o, int32_t) {
+void MATLIGHT_CALL baselinePerVertex(const VertexLightBuffer* b, const LightFilter* f,
+                                     const AmbientLevel* a, const MaterialColour* m,
+                                     const VertexIndexList* l, OutputVertex* o, int32_t) {
     applyMaterial(baselineKernel->colourUnlessSkippedOrDone, b, f, a, m, l, o);
 }
 
 // Every compiled kernel behind the exported calling shape, for the per-kernel table.
 template <int kernel, bool perVertex>
-void MATLIGHT_CALL viaKernel(const VertexLightBuffer* b, const LightFilter* f, const AmbientLevel* a,
-                             const MaterialColour* m, const VertexIndexList* l, OutputVertex* o, int32_t) {
+void MATLIGHT_CALL viaKernel(const VertexLightBuffer* b, const LightFilter* f,
+                             const AmbientLevel* a, const MaterialColour* m,
+                             const VertexIndexList* l, OutputVertex* o, int32_t) {
     const ColourKernel& k = *compiledKernels[kernel];
     applyMaterial(perVertex ? k.colourUnlessSkippedOrDone : k.colourUnlessDone, b, f, a, m, l, o);
 }
@@ -48,17 +51,19 @@ template <int kernel>
 constexpr MatlightApplyFunction viaKernelPlain = viaKernel<kernel, false>;
 template <int kernel>
 constexpr MatlightApplyFunction viaKernelPerVertex = viaKernel<kernel, true>;
-const MatlightApplyFunction kernelPlain[] = {viaKernelPlain<0>, viaKernelPlain<1>, viaKernelPlain<2>,
-                                             viaKernelPlain<3>, viaKernelPlain<4>, viaKernelPlain<5>};
-const MatlightApplyFunction kernelPerVertex[] = {viaKernelPerVertex<0>, viaKernelPerVertex<1>, viaKernelPerVertex<2>,
-                                                 viaKernelPerVertex<3>, viaKernelPerVertex<4>, viaKernelPerVertex<5>};
+const MatlightApplyFunction kernelPlain[] = {viaKernelPlain<0>, viaKernelPlain<1>,
+                                             viaKernelPlain<2>, viaKernelPlain<3>,
+                                             viaKernelPlain<4>, viaKernelPlain<5>};
+const MatlightApplyFunction kernelPerVertex[] = {viaKernelPerVertex<0>, viaKernelPerVertex<1>,
+                                                 viaKernelPerVertex<2>, viaKernelPerVertex<3>,
+                                                 viaKernelPerVertex<4>, viaKernelPerVertex<5>};
 constexpr int kernelSlots = sizeof kernelPlain / sizeof kernelPlain[0];
 
 struct Variant {
     const char* name;
     MatlightApplyFunction plain;
     MatlightApplyFunction perVertex;
-    bool producesColours;  // the floor moves bytes but computes nothing
+    bool producesColours;                        // the floor moves bytes but computes nothing
     bool onlyWhereEveryEntryIsColoured = false;  // the shading alone is a bound only there
 };
 
@@ -72,14 +77,20 @@ struct Material {
 
 // The host's side of one workload: done flags and outputs that every run starts afresh.
 struct Host {
-    explicit Host(const Workload& w) : work(w), doneFlags(w.initialDoneFlags), outputs(w.vertexCount) {
+    explicit Host(const Workload& w)
+        : work(w), doneFlags(w.initialDoneFlags), outputs(w.vertexCount) {
         buffer = {w.lights.data(), doneFlags.data(), w.skipFlags.data()};
-        for (const auto& list : w.lists) lists.push_back({list.data(), static_cast<uint32_t>(list.size())});
+        for (const auto& list : w.lists)
+            lists.push_back({list.data(), static_cast<uint32_t>(list.size())});
     }
-    void reset() { std::memcpy(doneFlags.data(), work.initialDoneFlags.data(), doneFlags.size() * sizeof(int32_t)); }
+    void reset() {
+        std::memcpy(doneFlags.data(), work.initialDoneFlags.data(),
+                    doneFlags.size() * sizeof(int32_t));
+    }
     void run(MatlightApplyFunction apply) {
         for (const VertexIndexList& list : lists)
-            apply(&buffer, &material.filter, &material.ambient, &material.colour, &list, outputs.data(), 0);
+            apply(&buffer, &material.filter, &material.ambient, &material.colour, &list,
+                  outputs.data(), 0);
     }
     const Workload& work;
     Material material;
@@ -89,7 +100,9 @@ struct Host {
     std::vector<VertexIndexList> lists;
 };
 
-MatlightApplyFunction routineFor(const Variant& v, const Workload& w) { return w.perVertex ? v.perVertex : v.plain; }
+MatlightApplyFunction routineFor(const Variant& v, const Workload& w) {
+    return w.perVertex ? v.perVertex : v.plain;
+}
 
 // Every variant that colours must give the reference's bytes before any of them is timed.
 bool sameBytesAsTheReference(const Workload& w, const std::vector<Variant>& variants) {
@@ -100,8 +113,10 @@ bool sameBytesAsTheReference(const Workload& w, const std::vector<Variant>& vari
         Host mine(w);
         mine.run(routineFor(v, w));
         if (mine.doneFlags != reference.doneFlags ||
-            std::memcmp(mine.outputs.data(), reference.outputs.data(), w.vertexCount * sizeof(OutputVertex)) != 0) {
-            std::fprintf(stderr, "matlight_bench: %s differs from the reference on %s\n", v.name, w.name.c_str());
+            std::memcmp(mine.outputs.data(), reference.outputs.data(),
+                        w.vertexCount * sizeof(OutputVertex)) != 0) {
+            std::fprintf(stderr, "matlight_bench: %s differs from the reference on %s\n", v.name,
+                         w.name.c_str());
             return false;
         }
     }
@@ -139,32 +154,33 @@ public:
 };
 
 void printRatios(const std::vector<Workload>& workloads, RatioReporter& reporter) {
-    std::printf("\n%-22s %9s %9s %9s %9s   %9s %9s %9s\n", "workload (ns/index)", "shipped", "baseline", "scalar",
-                "floor", "ship/base", "ship/floor", "scal/ship");
+    std::printf("\n%-22s %9s %9s %9s %9s   %9s %9s %9s\n", "workload (ns/index)", "shipped",
+                "baseline", "scalar", "floor", "ship/base", "ship/floor", "scal/ship");
     for (const Workload& w : workloads) {
         double ns[4];
         for (int i = 0; i < 4; ++i) ns[i] = reporter.nsPerIndex[w.name + "|" + variantOrder[i]];
-        std::printf("%-22s %9.3f %9.3f %9.3f %9.3f   %9.2f %9.2f %9.1f\n", w.name.c_str(), ns[0], ns[1], ns[2],
-                    ns[3], ns[0] / ns[1], ns[0] / ns[3], ns[2] / ns[0]);
+        std::printf("%-22s %9.3f %9.3f %9.3f %9.3f   %9.2f %9.2f %9.1f\n", w.name.c_str(), ns[0],
+                    ns[1], ns[2], ns[3], ns[0] / ns[1], ns[0] / ns[3], ns[2] / ns[0]);
     }
 }
 
 // Where every entry is coloured, a kernel can be no faster than the slower of the floor and its
 // own shading; this shows which of the two binds on this machine.
 void printShadingBound(const std::vector<Workload>& workloads, RatioReporter& reporter) {
-    std::printf("\n%-22s %9s %9s %9s   %11s %10s\n", "every entry coloured", "shading", "floor", "shipped",
-                "shade/floor", "ship/shade");
+    std::printf("\n%-22s %9s %9s %9s   %11s %10s\n", "every entry coloured", "shading", "floor",
+                "shipped", "shade/floor", "ship/shade");
     for (const Workload& w : workloads) {
         if (!w.everyEntryColoured) continue;
         const double shading = reporter.nsPerIndex[w.name + "|shading"];
         const double floor = reporter.nsPerIndex[w.name + "|floor"];
         const double shipped = reporter.nsPerIndex[w.name + "|shipped"];
-        std::printf("%-22s %9.3f %9.3f %9.3f   %11.2f %10.2f\n", w.name.c_str(), shading, floor, shipped,
-                    shading / floor, shipped / shading);
+        std::printf("%-22s %9.3f %9.3f %9.3f   %11.2f %10.2f\n", w.name.c_str(), shading, floor,
+                    shipped, shading / floor, shipped / shading);
     }
 }
 
-void printKernels(const std::vector<Workload>& workloads, RatioReporter& reporter, const std::vector<Variant>& variants) {
+void printKernels(const std::vector<Workload>& workloads, RatioReporter& reporter,
+                  const std::vector<Variant>& variants) {
     std::printf("\n%-22s", "kernel (ns/index)");
     for (const Variant& v : variants)
         if (std::strncmp(v.name, "kernel:", 7) == 0) std::printf(" %13s", v.name + 7);
@@ -172,7 +188,8 @@ void printKernels(const std::vector<Workload>& workloads, RatioReporter& reporte
     for (const Workload& w : workloads) {
         std::printf("%-22s", w.name.c_str());
         for (const Variant& v : variants)
-            if (std::strncmp(v.name, "kernel:", 7) == 0) std::printf(" %13.3f", reporter.nsPerIndex[w.name + "|" + v.name]);
+            if (std::strncmp(v.name, "kernel:", 7) == 0)
+                std::printf(" %13.3f", reporter.nsPerIndex[w.name + "|" + v.name]);
         std::printf("\n");
     }
 }
@@ -186,7 +203,8 @@ int main(int argc, char** argv) {
     std::vector<Variant> variants = {
         {"shipped", shipped.applyMaterial, shipped.applyMaterialPerVertex, true},
         {"baseline", baseline, baselinePerVertex, true},
-        {"scalar", matlight::referenceApplyMaterial, matlight::referenceApplyMaterialPerVertex, true},
+        {"scalar", matlight::referenceApplyMaterial, matlight::referenceApplyMaterialPerVertex,
+         true},
         {"floor", trafficFloor, trafficFloorPerVertex, false},
         {"shading", shadingAlone, shadingAlone, false, true},
     };
@@ -227,15 +245,17 @@ int main(int argc, char** argv) {
 
     // Five interleaved repetitions of short runs unless told otherwise: the machine is shared
     // and noisy, and the medians are what the table compares.
-    std::vector<std::string> defaults = {"--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true",
-                                         "--benchmark_report_aggregates_only=true", "--benchmark_min_time=0.05"};
+    std::vector<std::string> defaults = {
+        "--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true",
+        "--benchmark_report_aggregates_only=true", "--benchmark_min_time=0.05"};
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i)
         if (std::strcmp(argv[i], "--kernels") != 0) args.push_back(argv[i]);
     for (std::string& option : defaults) {
         const std::string flag = option.substr(0, option.find('='));
         bool given = false;
-        for (int i = 1; i < argc; ++i) given |= std::strncmp(argv[i], flag.c_str(), flag.size()) == 0;
+        for (int i = 1; i < argc; ++i)
+            given |= std::strncmp(argv[i], flag.c_str(), flag.size()) == 0;
         if (!given) args.insert(args.begin() + 1, option.data());
     }
     int count = static_cast<int>(args.size());

@@ -6,8 +6,9 @@
 
 namespace matlight::bench {
 
-void MATLIGHT_CALL shadingAlone(const VertexLightBuffer* lightBuffer, const LightFilter*, const AmbientLevel*,
-                                const MaterialColour*, const VertexIndexList* indexList, OutputVertex*, int32_t) {
+void MATLIGHT_CALL shadingAlone(const VertexLightBuffer* lightBuffer, const LightFilter*,
+                                const AmbientLevel*, const MaterialColour*,
+                                const VertexIndexList* indexList, OutputVertex*, int32_t) {
     // The lane operations take the same time whatever the coefficients; hidden from the compiler
     // all the same, so that it cannot fold them away.
     MaterialCoefficients coefficients{};

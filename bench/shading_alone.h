@@ -10,7 +10,8 @@
 namespace matlight::bench {
 
 void MATLIGHT_CALL shadingAlone(const VertexLightBuffer*, const LightFilter*, const AmbientLevel*,
-                                const MaterialColour*, const VertexIndexList*, OutputVertex*, int32_t);
+                                const MaterialColour*, const VertexIndexList*, OutputVertex*,
+                                int32_t);
 
 }  // namespace matlight::bench
 

@@ -11,7 +11,8 @@ namespace matlight::bench {
 ShippedRoutines loadShippedLibrary(const char* programPath) {
     std::string path = programPath;
     const size_t slash = path.rfind('/');
-    path = (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/" + MATLIGHT_LIBRARY_FILE;
+    path = (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/" +
+           MATLIGHT_LIBRARY_FILE;
     void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
         std::fprintf(stderr, "matlight_bench: cannot load %s: %s\n", path.c_str(), dlerror());

@@ -4,7 +4,7 @@
 
 #include "colour_traversal.h"
 #if defined(__i386__) && defined(__MMX__)
-#include <mmintrin.h>
+#  include <mmintrin.h>
 #endif
 
 namespace matlight::bench {
@@ -15,7 +15,9 @@ namespace {
 #if defined(__i386__) && defined(__MMX__)
 // Written out, since the compiler turns a plain __m64 copy back into two general-register moves.
 inline void copyEightBytes(void* to, const void* from) {
-    struct Eight { unsigned char bytes[8]; };
+    struct Eight {
+        unsigned char bytes[8];
+    };
     __asm__("movq %1, %%mm0\n\tmovq %%mm0, %0"
             : "=m"(*static_cast<Eight*>(to))
             : "m"(*static_cast<const Eight*>(from))
@@ -31,7 +33,9 @@ inline void finishCopies() {}
 // Through the shipped traversal, so that the floor walks the list as fast as the shipped routine.
 struct CopyingShader {
     explicit CopyingShader(const MaterialCoefficients&) {}
-    void shadeInto(const LaneVector& light, unsigned char* slot) const { copyEightBytes(slot, &light); }
+    void shadeInto(const LaneVector& light, unsigned char* slot) const {
+        copyEightBytes(slot, &light);
+    }
     void finish() const { finishCopies(); }
 };
 
@@ -40,12 +44,14 @@ const MaterialCoefficients unused{};
 }  // namespace
 
 void MATLIGHT_CALL trafficFloor(const VertexLightBuffer* b, const LightFilter*, const AmbientLevel*,
-                                const MaterialColour*, const VertexIndexList* l, OutputVertex* o, int32_t) {
+                                const MaterialColour*, const VertexIndexList* l, OutputVertex* o,
+                                int32_t) {
     colourFourAtATime<CopyingShader, false>(unused, *b, *l, o);
 }
 
-void MATLIGHT_CALL trafficFloorPerVertex(const VertexLightBuffer* b, const LightFilter*, const AmbientLevel*,
-                                         const MaterialColour*, const VertexIndexList* l, OutputVertex* o, int32_t) {
+void MATLIGHT_CALL trafficFloorPerVertex(const VertexLightBuffer* b, const LightFilter*,
+                                         const AmbientLevel*, const MaterialColour*,
+                                         const VertexIndexList* l, OutputVertex* o, int32_t) {
     colourFourAtATime<CopyingShader, true>(unused, *b, *l, o);
 }
 

@@ -10,9 +10,11 @@
 namespace matlight::bench {
 
 void MATLIGHT_CALL trafficFloor(const VertexLightBuffer*, const LightFilter*, const AmbientLevel*,
-                                const MaterialColour*, const VertexIndexList*, OutputVertex*, int32_t);
-void MATLIGHT_CALL trafficFloorPerVertex(const VertexLightBuffer*, const LightFilter*, const AmbientLevel*,
-                                         const MaterialColour*, const VertexIndexList*, OutputVertex*, int32_t);
+                                const MaterialColour*, const VertexIndexList*, OutputVertex*,
+                                int32_t);
+void MATLIGHT_CALL trafficFloorPerVertex(const VertexLightBuffer*, const LightFilter*,
+                                         const AmbientLevel*, const MaterialColour*,
+                                         const VertexIndexList*, OutputVertex*, int32_t);
 
 }  // namespace matlight::bench
 

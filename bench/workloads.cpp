@@ -54,7 +54,8 @@ Workload freshSequential(size_t vertexCount) {
 
 Workload triangleMesh(size_t vertexCount) {
     Workload w = base("mesh", vertexCount);
-    const size_t side = static_cast<size_t>(std::lround(std::sqrt(static_cast<double>(vertexCount))));
+    const size_t side =
+        static_cast<size_t>(std::lround(std::sqrt(static_cast<double>(vertexCount))));
     std::vector<uint16_t> list;
     for (size_t y = 0; y + 1 < side; ++y) {
         for (size_t x = 0; x + 1 < side; ++x) {

@@ -12,7 +12,7 @@ namespace matlight::bench {
 struct Workload {
     std::string name;
     size_t vertexCount = 0;
-    bool perVertex = false;  // run through the skipping routine
+    bool perVertex = false;           // run through the skipping routine
     bool everyEntryColoured = false;  // no entry is repeated, done or skipped
     std::vector<LaneVector> lights;
     std::vector<int32_t> initialDoneFlags;

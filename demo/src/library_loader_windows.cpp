@@ -27,7 +27,8 @@ bool loadMatlight(Routines& routines, std::string& loadedFrom, std::string& erro
         module = LoadLibraryA(path.c_str());
     }
     if (!module) {
-        error = std::string("cannot load ") + kLibraryName + " (error " + std::to_string(GetLastError()) + ")";
+        error = std::string("cannot load ") + kLibraryName + " (error " +
+                std::to_string(GetLastError()) + ")";
         return false;
     }
     // The export table promises each routine under its name and under its ordinal; a host may

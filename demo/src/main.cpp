@@ -16,9 +16,9 @@
 #include <vector>
 
 #if defined(_WIN32)
-#include <windows.h>
+#  include <windows.h>
 #else
-#include <climits>
+#  include <climits>
 #endif
 
 namespace {
@@ -44,7 +44,8 @@ const char kUsage[] =
     "  --vertices N   mesh size, 16 to 65536 vertices (default 4096)\n"
     "  --help         show this text\n";
 
-bool parseNumber(const char* text, long long low, long long high, long long& value, const char** end) {
+bool parseNumber(const char* text, long long low, long long high, long long& value,
+                 const char** end) {
     if (*text < '0' || *text > '9') return false;
     char* stop = nullptr;
     errno = 0;
@@ -137,7 +138,8 @@ double timeFrames(const demo::Scene& scene, const demo::Routines& routines, int 
 
 bool sameColours(const std::vector<OutputVertex>& a, const std::vector<OutputVertex>& b) {
     for (size_t i = 0; i < a.size(); ++i) {
-        if (a[i].litColour != b[i].litColour || a[i].highlightColour != b[i].highlightColour) return false;
+        if (a[i].litColour != b[i].litColour || a[i].highlightColour != b[i].highlightColour)
+            return false;
     }
     return true;
 }
@@ -172,7 +174,8 @@ int main(int argc, char** argv) {
     demo::colourScene(scene, library, done, colours);
     demo::colourScene(scene, reference, done, expected);
     if (!sameColours(colours, expected)) {
-        std::fprintf(stderr, "matlight-demo: %s gives colours that differ from the scalar reference\n",
+        std::fprintf(stderr,
+                     "matlight-demo: %s gives colours that differ from the scalar reference\n",
                      libraryPath.c_str());
         return kExitFailure;
     }
@@ -201,8 +204,11 @@ int main(int argc, char** argv) {
         std::printf(" %s (%s)", pass.name, pass.perVertex ? "per vertex" : "plain");
     }
     std::printf("; %zu vertices skipped by the per-vertex call\n", skipped);
-    std::printf("timing:    library %.1f us per frame, scalar reference %.1f us (%.2fx), mean of %d frames\n",
-                libraryTime, referenceTime, referenceTime / libraryTime, frames);
-    std::printf("picture:   %s (%dx%d)\n", absolutePath(options.out).c_str(), options.width, options.height);
+    std::printf(
+        "timing:    library %.1f us per frame, scalar reference %.1f us (%.2fx), mean of %d "
+        "frames\n",
+        libraryTime, referenceTime, referenceTime / libraryTime, frames);
+    std::printf("picture:   %s (%dx%d)\n", absolutePath(options.out).c_str(), options.width,
+                options.height);
     return 0;
 }

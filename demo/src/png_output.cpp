@@ -10,10 +10,10 @@
 #include <cstring>
 
 #if defined(_WIN32)
-#include <windows.h>
-#include <process.h>
+#  include <windows.h>
+#  include <process.h>
 #else
-#include <unistd.h>
+#  include <unistd.h>
 #endif
 
 namespace demo {
@@ -61,7 +61,8 @@ bool replaceFile(const std::string& from, const std::string& to, std::string& er
 
 }  // namespace
 
-bool writeFileWhole(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
+bool writeFileWhole(const std::string& path, const std::vector<uint8_t>& bytes,
+                    std::string& error) {
     const std::string temporary = temporaryNameFor(path);
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (!file) {

@@ -21,16 +21,19 @@ struct ScreenVertex {
 struct Image {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgb;      // width * height * 3, top row first
-    std::vector<int32_t> depth;    // one per pixel
+    std::vector<uint8_t> rgb;    // width * height * 3, top row first
+    std::vector<int32_t> depth;  // one per pixel
 
     Image(int w, int h, const uint8_t background[3]);
-    const uint8_t* pixel(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+    const uint8_t* pixel(int x, int y) const {
+        return &rgb[(static_cast<size_t>(y) * width + x) * 3];
+    }
 };
 
 namespace detail {
 inline int64_t edge(const ScreenVertex& a, const ScreenVertex& b, int64_t px, int64_t py) {
-    return static_cast<int64_t>(b.x - a.x) * (py - a.y) - static_cast<int64_t>(b.y - a.y) * (px - a.x);
+    return static_cast<int64_t>(b.x - a.x) * (py - a.y) -
+           static_cast<int64_t>(b.y - a.y) * (px - a.x);
 }
 // Pixels whose centre lies exactly on an edge belong to the triangle only for top and left edges,
 // so two triangles sharing an edge never both cover a pixel and leave no gap between them.
@@ -74,7 +77,8 @@ void forEachCoveredPixel(const ScreenVertex& a, const ScreenVertex& b, const Scr
 }
 
 // Draws a triangle with interpolated depth and colour; nearer pixels win.
-void drawTriangle(Image& image, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
+void drawTriangle(Image& image, const ScreenVertex& a, const ScreenVertex& b,
+                  const ScreenVertex& c);
 
 }  // namespace demo
 

@@ -4,10 +4,12 @@
 
 namespace demo {
 
-Image renderScene(const Scene& scene, const std::vector<OutputVertex>& colours, int width, int height) {
+Image renderScene(const Scene& scene, const std::vector<OutputVertex>& colours, int width,
+                  int height) {
     Image image(width, height, kBackground);
     // The torus reaches 0.89 from its centre; fit that into a little under half the shorter side.
-    const int64_t scale = static_cast<int64_t>(std::min(width, height)) * kSubpixel / 2;  // per unit
+    const int64_t scale =
+        static_cast<int64_t>(std::min(width, height)) * kSubpixel / 2;  // per unit
     const int64_t centreX = static_cast<int64_t>(width) * kSubpixel / 2;
     const int64_t centreY = static_cast<int64_t>(height) * kSubpixel / 2;
 

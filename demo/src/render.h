@@ -13,7 +13,8 @@ namespace demo {
 constexpr uint8_t kBackground[3] = {28, 30, 38};
 
 // Draws the scene's triangles, each vertex showing its lit colour plus its highlight colour.
-Image renderScene(const Scene& scene, const std::vector<OutputVertex>& colours, int width, int height);
+Image renderScene(const Scene& scene, const std::vector<OutputVertex>& colours, int width,
+                  int height);
 
 }  // namespace demo
 

@@ -18,7 +18,7 @@ constexpr uint32_t kTilt = degrees(45);  // leaves the hole open, so the middle 
 
 struct Light {
     uint32_t elevation;
-    uint32_t azimuth;  // 0 is straight at the viewer, positive to the right
+    uint32_t azimuth;    // 0 is straight at the viewer, positive to the right
     int32_t diffuse[3];  // blue, green, red; 16 is unit intensity
     int32_t specular;
 };
@@ -38,7 +38,8 @@ Vec3 direction(uint32_t elevation, uint32_t azimuth) {
 
 int32_t dot(const Vec3& a, const Vec3& b) {
     return static_cast<int32_t>((static_cast<int64_t>(a.x) * b.x + static_cast<int64_t>(a.y) * b.y +
-                                 static_cast<int64_t>(a.z) * b.z) >> 14);
+                                 static_cast<int64_t>(a.z) * b.z) >>
+                                14);
 }
 
 // Spin about the torus's axis, then tip its top towards the viewer.
@@ -104,7 +105,8 @@ Scene buildScene(uint32_t vertexBudget) {
             const int32_t cv = fixedCos(v), sv = fixedSin(v);
             const int32_t rho = kMajorRadius + mulQ14(kMinorRadius, cv);
             const Vec3 normal = toView({mulQ14(cv, cu), mulQ14(cv, su), sv});
-            scene.positions.push_back(toView({mulQ14(rho, cu), mulQ14(rho, su), mulQ14(kMinorRadius, sv)}));
+            scene.positions.push_back(
+                toView({mulQ14(rho, cu), mulQ14(rho, su), mulQ14(kMinorRadius, sv)}));
             scene.normals.push_back(normal);
             scene.lightValues.push_back(lightVertex(normal));
         }
@@ -132,7 +134,8 @@ Scene buildScene(uint32_t vertexBudget) {
     for (int i = 0; i < rings; ++i) {
         std::vector<uint16_t>& list = scene.passes[static_cast<size_t>(arcOf(i))].indices;
         for (int j = 0; j < sides; ++j) {
-            const uint16_t quad[4] = {index(i, j), index(i + 1, j), index(i + 1, j + 1), index(i, j + 1)};
+            const uint16_t quad[4] = {index(i, j), index(i + 1, j), index(i + 1, j + 1),
+                                      index(i, j + 1)};
             const uint16_t tris[6] = {quad[0], quad[2], quad[1], quad[0], quad[3], quad[2]};
             scene.triangles.insert(scene.triangles.end(), tris, tris + 6);
             list.insert(list.end(), tris, tris + 6);
@@ -145,9 +148,11 @@ Scene buildScene(uint32_t vertexBudget) {
 void colourScene(const Scene& scene, const Routines& routines, std::vector<int32_t>& doneFlags,
                  std::vector<OutputVertex>& output) {
     std::fill(doneFlags.begin(), doneFlags.end(), 0);
-    const VertexLightBuffer buffer = {scene.lightValues.data(), doneFlags.data(), scene.skipFlags.data()};
+    const VertexLightBuffer buffer = {scene.lightValues.data(), doneFlags.data(),
+                                      scene.skipFlags.data()};
     for (const MaterialPass& pass : scene.passes) {
-        const VertexIndexList list = {pass.indices.data(), static_cast<uint32_t>(pass.indices.size())};
+        const VertexIndexList list = {pass.indices.data(),
+                                      static_cast<uint32_t>(pass.indices.size())};
         const MatlightApplyFunction fn = pass.perVertex ? routines.applyPerVertex : routines.apply;
         fn(&buffer, &pass.filter, &pass.ambient, &pass.material, &list, output.data(), 0);
     }

@@ -17,7 +17,8 @@ struct Vec3 {
 // One call the host makes: a material, its filter and ambient level, and the vertices it covers.
 struct MaterialPass {
     const char* name;
-    bool perVertex;  // mmxApplyMaterialPerVertex_ (honours skip flags) rather than mmxApplyMaterial_
+    bool
+        perVertex;  // mmxApplyMaterialPerVertex_ (honours skip flags) rather than mmxApplyMaterial_
     LightFilter filter;
     AmbientLevel ambient;
     MaterialColour material;
@@ -25,8 +26,8 @@ struct MaterialPass {
 };
 
 struct Scene {
-    int rings = 0;  // around the torus's axis
-    int sides = 0;  // around the tube
+    int rings = 0;                // around the torus's axis
+    int sides = 0;                // around the tube
     std::vector<Vec3> positions;  // view space: x right, y up, z towards the viewer
     std::vector<Vec3> normals;    // unit length in view space
     std::vector<uint16_t> triangles;

@@ -21,7 +21,8 @@ TEST(FixedTrig, ExactAtTheQuarterTurns) {
     struct Case {
         uint32_t angle;
         int32_t sine;
-    } cases[] = {{0, 0}, {16384, 16384}, {32768, 0}, {49152, -16384}, {65536, 0}, {65536 + 16384, 16384}};
+    } cases[] = {{0, 0},          {16384, 16384}, {32768, 0},
+                 {49152, -16384}, {65536, 0},     {65536 + 16384, 16384}};
     for (const Case& c : cases) {
         EXPECT_EQ(demo::fixedSin(c.angle), c.sine) << "angle " << c.angle;
     }
@@ -35,7 +36,8 @@ TEST(FixedTrig, CloseToTheTrueSineAtEveryAngle) {
     int worst = 0;
     uint32_t worstAngle = 0;
     for (uint32_t a = 0; a < demo::kFullTurn; ++a) {
-        const int expected = static_cast<int>(std::lround(16384.0 * std::sin(a * 2.0 * pi / 65536.0)));
+        const int expected =
+            static_cast<int>(std::lround(16384.0 * std::sin(a * 2.0 * pi / 65536.0)));
         const int error = std::abs(demo::fixedSin(a) - expected);
         if (error > worst) {
             worst = error;
@@ -98,7 +100,8 @@ TEST(Raster, ColoursAndDepthAreInterpolated) {
     const uint8_t black[3] = {0, 0, 0};
     demo::Image image(9, 9, black);
     // Vertices on the centres of pixels (0,0), (8,0) and (0,8).
-    demo::ScreenVertex a = at(8, 8, 240, 0, 0), b = at(136, 8, 0, 240, 0), c = at(8, 136, 0, 0, 240);
+    demo::ScreenVertex a = at(8, 8, 240, 0, 0), b = at(136, 8, 0, 240, 0),
+                       c = at(8, 136, 0, 0, 240);
     demo::drawTriangle(image, a, b, c);
     const uint8_t* p = image.pixel(0, 0);
     EXPECT_EQ(p[0], 240);
@@ -115,7 +118,8 @@ TEST(Raster, ColoursAndDepthAreInterpolated) {
     // A nearer triangle over part of it wins there, and a farther one loses everywhere.
     demo::ScreenVertex n0 = at(8, 8, 7, 7, 7), n1 = at(72, 8, 7, 7, 7), n2 = at(8, 72, 7, 7, 7);
     n0.z = n1.z = n2.z = 100;
-    demo::ScreenVertex f0 = at(0, 0, 99, 99, 99), f1 = at(288, 0, 99, 99, 99), f2 = at(0, 288, 99, 99, 99);
+    demo::ScreenVertex f0 = at(0, 0, 99, 99, 99), f1 = at(288, 0, 99, 99, 99),
+                       f2 = at(0, 288, 99, 99, 99);
     f0.z = f1.z = f2.z = -100;
     demo::drawTriangle(image, n0, n1, n2);
     demo::drawTriangle(image, f0, f1, f2);
@@ -127,11 +131,13 @@ TEST(Raster, ColoursAndDepthAreInterpolated) {
 TEST(Png, DecodesToTheSamePixels) {
     const uint8_t grey[3] = {10, 20, 30};
     demo::Image image(17, 5, grey);
-    for (size_t i = 0; i < image.rgb.size(); ++i) image.rgb[i] = static_cast<uint8_t>(i * 37 + (i >> 3));
+    for (size_t i = 0; i < image.rgb.size(); ++i)
+        image.rgb[i] = static_cast<uint8_t>(i * 37 + (i >> 3));
     const std::vector<uint8_t> png = demo::encodePng(image);
     ASSERT_FALSE(png.empty());
     int w = 0, h = 0, channels = 0;
-    unsigned char* pixels = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &w, &h, &channels, 3);
+    unsigned char* pixels =
+        stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &w, &h, &channels, 3);
     ASSERT_NE(pixels, nullptr);
     EXPECT_EQ(w, 17);
     EXPECT_EQ(h, 5);

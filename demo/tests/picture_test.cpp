@@ -25,7 +25,8 @@ struct Pixel {
 
 const Pixel kKnownPixels[] = {
     {"background, corner", 0, 0, demo::kBackground[0], demo::kBackground[1], demo::kBackground[2]},
-    {"background, through the hole", 80, 60, demo::kBackground[0], demo::kBackground[1], demo::kBackground[2]},
+    {"background, through the hole", 80, 60, demo::kBackground[0], demo::kBackground[1],
+     demo::kBackground[2]},
     // Red lacquer on the far side, below unit light: lit colour only, red well short of 255.
     {"red lacquer, lit", 80, 22, 223, 53, 33},
     // Teal from the per-vertex call, in the shade of the lower right.

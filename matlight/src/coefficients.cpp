@@ -16,7 +16,9 @@ float roundToSingle(double value) {
 
 // Step one of quantising: the product of a float and 255 or 16 is exact in double; only the
 // added half rounds.
-double scaledPlusHalf(float x, QuantiseScale k) { return static_cast<double>(x) * static_cast<double>(k) + 0.5; }
+double scaledPlusHalf(float x, QuantiseScale k) {
+    return static_cast<double>(x) * static_cast<double>(k) + 0.5;
+}
 
 }  // namespace
 

@@ -4,7 +4,8 @@
 
 namespace matlight {
 
-const ColourKernel mmxKernel = {"mmx", colourOneAtATime<MmxShader, false>, colourOneAtATime<MmxShader, true>};
+const ColourKernel mmxKernel = {"mmx", colourOneAtATime<MmxShader, false>,
+                                colourOneAtATime<MmxShader, true>};
 const ColourKernel mmxUnrolledKernel = {"mmxUnrolled", colourFourAtATime<MmxShader, false>,
                                         colourFourAtATime<MmxShader, true>};
 

@@ -4,7 +4,8 @@
 
 namespace matlight {
 
-const ColourKernel sse2Kernel = {"sse2", colourOneAtATime<Sse2Shader, false>, colourOneAtATime<Sse2Shader, true>};
+const ColourKernel sse2Kernel = {"sse2", colourOneAtATime<Sse2Shader, false>,
+                                 colourOneAtATime<Sse2Shader, true>};
 const ColourKernel sse2UnrolledKernel = {"sse2Unrolled", colourFourAtATime<Sse2Shader, false>,
                                          colourFourAtATime<Sse2Shader, true>};
 

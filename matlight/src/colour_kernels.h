@@ -51,7 +51,8 @@ extern const int compiledKernelCount;
 
 // Where a vertex's two colours go: bytes 16-23 of its record.
 inline unsigned char* colourSlot(OutputVertex* outputVertices, uint32_t index) {
-    return reinterpret_cast<unsigned char*>(outputVertices) + static_cast<uintptr_t>(index) * 32u + 16u;
+    return reinterpret_cast<unsigned char*>(outputVertices) + static_cast<uintptr_t>(index) * 32u +
+           16u;
 }
 
 }  // namespace matlight

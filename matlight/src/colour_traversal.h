@@ -18,8 +18,10 @@ inline T* byteOffset(T* base, uintptr_t offset) {
 
 // One list entry: colour the vertex unless it is skipped or done.
 template <typename Shader, bool honourSkipFlags>
-inline __attribute__((always_inline)) void colourEntry(uint32_t index, const VertexLightBuffer& lightBuffer,
-                                                       OutputVertex* outputVertices, const Shader& shader) {
+inline __attribute__((always_inline)) void colourEntry(uint32_t index,
+                                                       const VertexLightBuffer& lightBuffer,
+                                                       OutputVertex* outputVertices,
+                                                       const Shader& shader) {
     if (honourSkipFlags && lightBuffer.skipFlags[index] != 0) return;
     if (lightBuffer.doneFlags[index] != 0) return;
     lightBuffer.doneFlags[index] = 1;
@@ -29,8 +31,10 @@ inline __attribute__((always_inline)) void colourEntry(uint32_t index, const Ver
 // The same for the unrolled loop, with the index scaled once, to its flag's byte offset, from
 // which the light (twice as far) and the colour slot (eight times) are addressed directly.
 template <typename Shader, bool honourSkipFlags>
-inline __attribute__((always_inline)) void colourScaledEntry(uint32_t index, const VertexLightBuffer& lightBuffer,
-                                                             unsigned char* slots, const Shader& shader) {
+inline __attribute__((always_inline)) void colourScaledEntry(uint32_t index,
+                                                             const VertexLightBuffer& lightBuffer,
+                                                             unsigned char* slots,
+                                                             const Shader& shader) {
     uintptr_t flagOffset = uintptr_t{index} * 4;
     // Left to itself the compiler folds the scaling back into three address computations.
     __asm__("" : "+r"(flagOffset));
@@ -50,15 +54,17 @@ void colourOneAtATime(const MaterialCoefficients& coefficients, const VertexLigh
     const VertexLightBuffer lightBuffer = hostBuffer;
     const VertexIndexList indexList = hostList;
     for (uint32_t k = 0; k < indexList.count; ++k)
-        colourEntry<Shader, honourSkipFlags>(indexList.indices[k], lightBuffer, outputVertices, shader);
+        colourEntry<Shader, honourSkipFlags>(indexList.indices[k], lightBuffer, outputVertices,
+                                             shader);
     shader.finish();
 }
 
 // Four entries per pass, in list order, so that the loop's own bookkeeping is paid once for
 // four vertices; a done flag set by one entry is seen by the next, as in the plain loop.
 template <typename Shader, bool honourSkipFlags>
-void colourFourAtATime(const MaterialCoefficients& coefficients, const VertexLightBuffer& hostBuffer,
-                       const VertexIndexList& indexList, OutputVertex* outputVertices) {
+void colourFourAtATime(const MaterialCoefficients& coefficients,
+                       const VertexLightBuffer& hostBuffer, const VertexIndexList& indexList,
+                       OutputVertex* outputVertices) {
     const Shader shader(coefficients);
     const VertexLightBuffer lightBuffer = hostBuffer;
     unsigned char* const slots = colourSlot(outputVertices, 0);
@@ -71,7 +77,8 @@ void colourFourAtATime(const MaterialCoefficients& coefficients, const VertexLig
         colourScaledEntry<Shader, honourSkipFlags>(entry[2], lightBuffer, slots, shader);
         colourScaledEntry<Shader, honourSkipFlags>(entry[3], lightBuffer, slots, shader);
     }
-    for (; entry != end; ++entry) colourScaledEntry<Shader, honourSkipFlags>(*entry, lightBuffer, slots, shader);
+    for (; entry != end; ++entry)
+        colourScaledEntry<Shader, honourSkipFlags>(*entry, lightBuffer, slots, shader);
     shader.finish();
 }
 

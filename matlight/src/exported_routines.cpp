@@ -8,24 +8,18 @@ using matlight::nativeKernel;
 
 extern "C" {
 
-MATLIGHT_API void MATLIGHT_CALL mmxApplyMaterial_(const VertexLightBuffer* lightBuffer,
-                                                  const LightFilter* filter,
-                                                  const AmbientLevel* ambient,
-                                                  const MaterialColour* material,
-                                                  const VertexIndexList* indexList,
-                                                  OutputVertex* outputVertices,
-                                                  int32_t /*reserved*/) {
+MATLIGHT_API void MATLIGHT_CALL mmxApplyMaterial_(
+    const VertexLightBuffer* lightBuffer, const LightFilter* filter, const AmbientLevel* ambient,
+    const MaterialColour* material, const VertexIndexList* indexList, OutputVertex* outputVertices,
+    int32_t /*reserved*/) {
     applyMaterial(nativeKernel.colourUnlessDone, lightBuffer, filter, ambient, material, indexList,
                   outputVertices);
 }
 
-MATLIGHT_API void MATLIGHT_CALL mmxApplyMaterialPerVertex_(const VertexLightBuffer* lightBuffer,
-                                                           const LightFilter* filter,
-                                                           const AmbientLevel* ambient,
-                                                           const MaterialColour* material,
-                                                           const VertexIndexList* indexList,
-                                                           OutputVertex* outputVertices,
-                                                           int32_t /*reserved*/) {
+MATLIGHT_API void MATLIGHT_CALL mmxApplyMaterialPerVertex_(
+    const VertexLightBuffer* lightBuffer, const LightFilter* filter, const AmbientLevel* ambient,
+    const MaterialColour* material, const VertexIndexList* indexList, OutputVertex* outputVertices,
+    int32_t /*reserved*/) {
     applyMaterial(nativeKernel.colourUnlessSkippedOrDone, lightBuffer, filter, ambient, material,
                   indexList, outputVertices);
 }

@@ -7,10 +7,14 @@
 
 #if defined(MATLIGHT_HAVE_SSE2_KERNEL)
 #  include "shader_sse2.h"
-namespace matlight { using NativeShader = Sse2Shader; }
+namespace matlight {
+using NativeShader = Sse2Shader;
+}
 #else
 #  include "shader_mmx.h"
-namespace matlight { using NativeShader = MmxShader; }
+namespace matlight {
+using NativeShader = MmxShader;
+}
 #endif
 
 #endif

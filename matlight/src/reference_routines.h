@@ -16,8 +16,8 @@ void referenceApplyMaterial(const VertexLightBuffer* lightBuffer, const LightFil
 void referenceApplyMaterialPerVertex(const VertexLightBuffer* lightBuffer,
                                      const LightFilter* filter, const AmbientLevel* ambient,
                                      const MaterialColour* material,
-                                     const VertexIndexList* indexList,
-                                     OutputVertex* outputVertices, int32_t reserved);
+                                     const VertexIndexList* indexList, OutputVertex* outputVertices,
+                                     int32_t reserved);
 
 }  // namespace matlight
 

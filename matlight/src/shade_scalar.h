@@ -15,8 +15,12 @@ struct VertexColours {
 VertexColours shadeVertex(LaneVector light, const MaterialCoefficients& coefficients);
 
 inline int32_t blue(const PackedColour* colour) { return static_cast<int32_t>(*colour & 0xFF); }
-inline int32_t green(const PackedColour* colour) { return static_cast<int32_t>((*colour >> 8) & 0xFF); }
-inline int32_t red(const PackedColour* colour) { return static_cast<int32_t>((*colour >> 16) & 0xFF); }
+inline int32_t green(const PackedColour* colour) {
+    return static_cast<int32_t>((*colour >> 8) & 0xFF);
+}
+inline int32_t red(const PackedColour* colour) {
+    return static_cast<int32_t>((*colour >> 16) & 0xFF);
+}
 inline int32_t alpha(const PackedColour* colour) { return static_cast<int32_t>(*colour >> 24); }
 
 }  // namespace matlight

@@ -9,7 +9,9 @@
 
 namespace matlight {
 
-inline __m64 loadLanes(const LaneVector& vector) { return *reinterpret_cast<const __m64*>(&vector); }
+inline __m64 loadLanes(const LaneVector& vector) {
+    return *reinterpret_cast<const __m64*>(&vector);
+}
 
 // A vertex's light is read from the host's array exactly once; left to itself the compiler would
 // load it a second time for the second chain instead of copying the register.
@@ -21,12 +23,15 @@ inline __m64 loadLightOnce(const LaneVector& light) {
 
 struct MmxShader {
     explicit MmxShader(const MaterialCoefficients& c)
-        : addVector(loadLanes(c.addVector)), mulVector(loadLanes(c.mulVector)),
-          materialVector(loadLanes(c.materialVector)), thresholdVector(loadLanes(c.thresholdVector)),
+        : addVector(loadLanes(c.addVector)),
+          mulVector(loadLanes(c.mulVector)),
+          materialVector(loadLanes(c.materialVector)),
+          thresholdVector(loadLanes(c.thresholdVector)),
           zero(_mm_setzero_si64()) {}
 
     // Bytes 0-3 the lit colour, 4-7 the highlight colour.
-    inline __attribute__((always_inline)) void shadeInto(const LaneVector& lightValues, unsigned char* slot) const {
+    inline __attribute__((always_inline)) void shadeInto(const LaneVector& lightValues,
+                                                         unsigned char* slot) const {
         const __m64 light = loadLightOnce(lightValues);
         __m64 lit = _mm_mullo_pi16(light, mulVector);
         __m64 excess = _mm_subs_pi16(light, thresholdVector);

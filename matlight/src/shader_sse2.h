@@ -9,7 +9,9 @@
 
 namespace matlight {
 
-inline __m128i loadEight(const void* bytes) { return _mm_loadl_epi64(static_cast<const __m128i*>(bytes)); }
+inline __m128i loadEight(const void* bytes) {
+    return _mm_loadl_epi64(static_cast<const __m128i*>(bytes));
+}
 
 // Both chains run side by side in one register: the lit chain in lanes 0-3, the highlight chain
 // in lanes 4-7, each on its own copy of the light. Every step is one instruction over all eight
@@ -29,7 +31,8 @@ struct Sse2Shader {
           byteScale(_mm_unpacklo_epi64(_mm_set1_epi16(256), loadEight(&c.materialVector))),
           zero(_mm_setzero_si128()) {}
 
-    inline __attribute__((always_inline)) void shadeInto(const LaneVector& lightValues, unsigned char* slot) const {
+    inline __attribute__((always_inline)) void shadeInto(const LaneVector& lightValues,
+                                                         unsigned char* slot) const {
         const __m128i light = loadEight(&lightValues);
         __m128i lanes = _mm_unpacklo_epi64(light, light);
         lanes = _mm_subs_epi16(lanes, subtrahend);

@@ -29,14 +29,21 @@ private:
 // Mostly ordinary values, exactly representable; then huge, tiny, negative and non-finite ones.
 float randomInput(Random& random) {
     static const uint32_t specials[] = {
-        0x00000000, 0x80000000, 0x7F800000, 0xFF800000, 0x7FC00000, 0xFFC00001, 0x501502F9 /*1e10*/,
-        0x45000000 /*2048*/, 0x43480000 /*200*/, 0x3F000000 /*0.5*/, 0x3F800000, 0x3F800001,
-        0x00000001, 0x007FFFFF, 0x3F333333 /*0.7*/, 0xBBC49BA6 /*-0.006*/, 0x4F000000 /*2^31*/};
+        0x00000000,         0x80000000,         0x7F800000,          0xFF800000,
+        0x7FC00000,         0xFFC00001,         0x501502F9 /*1e10*/, 0x45000000 /*2048*/,
+        0x43480000 /*200*/, 0x3F000000 /*0.5*/, 0x3F800000,          0x3F800001,
+        0x00000001,         0x007FFFFF,         0x3F333333 /*0.7*/,  0xBBC49BA6 /*-0.006*/,
+        0x4F000000 /*2^31*/};
     switch (random.below(8)) {
-        case 0: return floatFromBits(static_cast<uint32_t>(random.next()));
-        case 1: return floatFromBits(specials[random.below(sizeof specials / sizeof specials[0])]);
-        case 2: return static_cast<float>(static_cast<int32_t>(random.below(1u << 20)) - (1 << 19)) / 64.0f;
-        default: return static_cast<float>(static_cast<int32_t>(random.below(2049)) - 512) / 512.0f;
+        case 0:
+            return floatFromBits(static_cast<uint32_t>(random.next()));
+        case 1:
+            return floatFromBits(specials[random.below(sizeof specials / sizeof specials[0])]);
+        case 2:
+            return static_cast<float>(static_cast<int32_t>(random.below(1u << 20)) - (1 << 19)) /
+                   64.0f;
+        default:
+            return static_cast<float>(static_cast<int32_t>(random.below(2049)) - 512) / 512.0f;
     }
 }
 
@@ -63,14 +70,16 @@ RandomCase randomCase(Random& random) {
     for (float& f : c.inputs.ambient.component) f = randomInput(random);
     for (float& f : c.inputs.material.component) f = randomInput(random);
     for (size_t i = 0; i < vertexCount; ++i) {
-        c.mesh.lights[i] = lanes(randomLight(random), randomLight(random), randomLight(random), randomLight(random));
+        c.mesh.lights[i] = lanes(randomLight(random), randomLight(random), randomLight(random),
+                                 randomLight(random));
         c.mesh.doneFlags[i] = randomFlag(random);
         c.mesh.skipFlags[i] = randomFlag(random);
     }
     // Lists of every length up to a few hundred, with many repeated indices.
     const uint32_t count = random.below(4) == 0 ? random.below(4) : random.below(600);
     for (uint32_t k = 0; k < count; ++k)
-        c.mesh.indices.push_back(static_cast<uint16_t>(random.below(static_cast<uint32_t>(vertexCount))));
+        c.mesh.indices.push_back(
+            static_cast<uint16_t>(random.below(static_cast<uint32_t>(vertexCount))));
     return c;
 }
 
@@ -96,8 +105,10 @@ TEST(Differential, EveryRoutineMatchesTheReferenceAndTheGoldenChecksum) {
         routines[2].run(plain.mesh, plain.inputs);
         routines[3].run(perVertex.mesh, perVertex.inputs);
         for (const RandomCase* r : {&plain, &perVertex}) {
-            hashBytes(checksum, r->mesh.outputs.data(), r->mesh.outputs.size() * sizeof(OutputVertex));
-            hashBytes(checksum, r->mesh.doneFlags.data(), r->mesh.doneFlags.size() * sizeof(int32_t));
+            hashBytes(checksum, r->mesh.outputs.data(),
+                      r->mesh.outputs.size() * sizeof(OutputVertex));
+            hashBytes(checksum, r->mesh.doneFlags.data(),
+                      r->mesh.doneFlags.size() * sizeof(int32_t));
         }
         for (const RoutineUnderTest& routine : routines) {
             RandomCase mine = original;
@@ -106,7 +117,8 @@ TEST(Differential, EveryRoutineMatchesTheReferenceAndTheGoldenChecksum) {
             ASSERT_EQ(0, std::memcmp(mine.mesh.outputs.data(), expected.outputs.data(),
                                      expected.outputs.size() * sizeof(OutputVertex)))
                 << routine.name << " in round " << round;
-            ASSERT_EQ(mine.mesh.doneFlags, expected.doneFlags) << routine.name << " in round " << round;
+            ASSERT_EQ(mine.mesh.doneFlags, expected.doneFlags)
+                << routine.name << " in round " << round;
         }
     }
     std::printf("checksum of %d seeded rounds: 0x%016" PRIX64 "\n", rounds, checksum);

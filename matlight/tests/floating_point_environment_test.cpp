@@ -46,9 +46,7 @@ constexpr uint32_t mxcsrFlushToZero = 0x8000, mxcsrDenormalsAreZero = 0x0040;
 constexpr FloatingPointState x87(uint16_t control, uint16_t status = 0) {
     return {static_cast<uint16_t>(control | reserved), status, 0xFFFF, mxcsrDefault};
 }
-constexpr FloatingPointState sse(uint32_t mxcsr) {
-    return {0x037F, 0, 0xFFFF, mxcsr};
-}
+constexpr FloatingPointState sse(uint32_t mxcsr) { return {0x037F, 0, 0xFFFF, mxcsr}; }
 
 const HostileState hostileStates[] = {
     {"X87Precision24Nearest", x87(allMasked | precision24 | nearest)},
@@ -66,11 +64,13 @@ const HostileState hostileStates[] = {
     // Every exception unmasked: any exception the set-up raised would trap.
     {"X87AllUnmasked", x87(precision24 | up)},
     // Unmasked with flags pending: the host's next waiting instruction traps, not ours.
-    {"X87UnmaskedWithPendingFlags", x87(0x0001 | precision53 | down, 0x0020 | 0x0001 | 0x0080 | 0x8000)},
+    {"X87UnmaskedWithPendingFlags",
+     x87(0x0001 | precision53 | down, 0x0020 | 0x0001 | 0x0080 | 0x8000)},
     {"MxcsrDown", sse(mxcsrDefault | 0x2000)},
     {"MxcsrUp", sse(mxcsrDefault | 0x4000)},
     {"MxcsrTowardZero", sse(mxcsrDefault | 0x6000)},
-    {"MxcsrFlushToZeroDenormalsAreZero", sse(mxcsrDefault | mxcsrFlushToZero | mxcsrDenormalsAreZero)},
+    {"MxcsrFlushToZeroDenormalsAreZero",
+     sse(mxcsrDefault | mxcsrFlushToZero | mxcsrDenormalsAreZero)},
     {"MxcsrAllUnmaskedWithFlags", sse(0x003F | 0x4000)},
 };
 
@@ -78,12 +78,14 @@ struct ExportedRoutine {
     const char* name;
     MatlightApplyFunction apply;
 };
-const ExportedRoutine exportedRoutines[] = {{"mmxApplyMaterial_", mmxApplyMaterial_},
-                                            {"mmxApplyMaterialPerVertex_", mmxApplyMaterialPerVertex_}};
+const ExportedRoutine exportedRoutines[] = {
+    {"mmxApplyMaterial_", mmxApplyMaterial_},
+    {"mmxApplyMaterialPerVertex_", mmxApplyMaterialPerVertex_}};
 
 class HostileEnvironment : public ::testing::TestWithParam<HostileState> {};
 
-void expectStateKept(const FloatingPointState& hostile, const FloatingPointState& after, const char* routine) {
+void expectStateKept(const FloatingPointState& hostile, const FloatingPointState& after,
+                     const char* routine) {
     EXPECT_EQ(after.x87Control, hostile.x87Control) << routine;
     // Exception flags, stack fault, error summary, stack top and busy; the condition codes
     // C0-C3 are scratch after any x87 instruction.
@@ -120,7 +122,8 @@ TEST_P(HostileEnvironment, AnEmptyListAlsoGivesTheStateBack) {
     const VertexIndexList empty = {nullptr, 0};
     for (const ExportedRoutine& routine : exportedRoutines) {
         const FloatingPointState after = stateAfterCallUnder(hostile, [&] {
-            routine.apply(&buffer, &in.filter, &in.ambient, &in.material, &empty, mesh.outputs.data(), 0);
+            routine.apply(&buffer, &in.filter, &in.ambient, &in.material, &empty,
+                          mesh.outputs.data(), 0);
         });
         expectStateKept(hostile, after, routine.name);
     }

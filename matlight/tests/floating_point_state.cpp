@@ -36,8 +36,8 @@ FloatingPointState currentState() {
 }
 
 // Not inlined, so that the compiler keeps all of its own work outside the hostile window.
-__attribute__((noinline)) FloatingPointState stateAfterCallUnder(const FloatingPointState& hostile,
-                                                                 const std::function<void()>& call) {
+__attribute__((noinline)) FloatingPointState stateAfterCallUnder(
+    const FloatingPointState& hostile, const std::function<void()>& call) {
     const X87Environment saved = storeEnvironment();
     const uint32_t savedMxcsr = storeMxcsr();
     X87Environment hostileEnv = saved;
@@ -48,10 +48,16 @@ __attribute__((noinline)) FloatingPointState stateAfterCallUnder(const FloatingP
 
     X87Environment after;
     uint32_t afterMxcsr;
-    __asm__ __volatile__("ldmxcsr %0\n\tfldenv %1" : : "m"(hostileMxcsr), "m"(hostileEnv) : "memory");
+    __asm__ __volatile__("ldmxcsr %0\n\tfldenv %1"
+                         :
+                         : "m"(hostileMxcsr), "m"(hostileEnv)
+                         : "memory");
     call();
     __asm__ __volatile__("fnstenv %0\n\tstmxcsr %1" : "=m"(after), "=m"(afterMxcsr) : : "memory");
-    __asm__ __volatile__("fnclex\n\tfldenv %0\n\tldmxcsr %1" : : "m"(saved), "m"(savedMxcsr) : "memory");
+    __asm__ __volatile__("fnclex\n\tfldenv %0\n\tldmxcsr %1"
+                         :
+                         : "m"(saved), "m"(savedMxcsr)
+                         : "memory");
     return {after.control, after.status, after.tag, afterMxcsr};
 }
 

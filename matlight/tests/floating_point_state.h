@@ -20,7 +20,8 @@ FloatingPointState currentState();
 
 // Loads `hostile` (x87 environment and MXCSR), runs `call` with no floating-point instruction of
 // its own in between, captures the state the call left, and puts the test's own state back.
-FloatingPointState stateAfterCallUnder(const FloatingPointState& hostile, const std::function<void()>& call);
+FloatingPointState stateAfterCallUnder(const FloatingPointState& hostile,
+                                       const std::function<void()>& call);
 
 }  // namespace matlight::testing
 

@@ -13,6 +13,8 @@ GuardedBuffer::GuardedBuffer(size_t bytes) : size_(bytes) {
 
 GuardedBuffer::~GuardedBuffer() { releasePages(base_, (usablePages_ + 1) * pageSize()); }
 
-void GuardedBuffer::protect(Access access) { protectPages(base_, usablePages_ * pageSize(), access); }
+void GuardedBuffer::protect(Access access) {
+    protectPages(base_, usablePages_ * pageSize(), access);
+}
 
 }  // namespace matlight::testing

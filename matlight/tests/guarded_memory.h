@@ -25,7 +25,10 @@ public:
     // The first usable byte; data() + size() is the first byte of the guard page.
     void* data() const { return data_; }
     size_t size() const { return size_; }
-    template <typename T> T* as() const { return static_cast<T*>(data_); }
+    template <typename T>
+    T* as() const {
+        return static_cast<T*>(data_);
+    }
     void protect(Access access);
 
 private:

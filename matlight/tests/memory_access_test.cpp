@@ -13,14 +13,21 @@ constexpr size_t allVertices = 65536;
 // A host whose every array and record sits in its own guarded pages.
 struct GuardedHost {
     GuardedHost(size_t vertexCount, const std::vector<uint16_t>& list)
-        : lights(vertexCount * sizeof(LaneVector)), doneFlags(vertexCount * sizeof(int32_t)),
-          skipFlags(vertexCount * sizeof(int32_t)), outputs(vertexCount * sizeof(OutputVertex)),
-          indices(list.size() * sizeof(uint16_t)), filter(sizeof(LightFilter)),
-          ambient(sizeof(AmbientLevel)), material(sizeof(MaterialColour)),
-          buffer(sizeof(VertexLightBuffer)), indexList(sizeof(VertexIndexList)), count(list.size()) {
+        : lights(vertexCount * sizeof(LaneVector)),
+          doneFlags(vertexCount * sizeof(int32_t)),
+          skipFlags(vertexCount * sizeof(int32_t)),
+          outputs(vertexCount * sizeof(OutputVertex)),
+          indices(list.size() * sizeof(uint16_t)),
+          filter(sizeof(LightFilter)),
+          ambient(sizeof(AmbientLevel)),
+          material(sizeof(MaterialColour)),
+          buffer(sizeof(VertexLightBuffer)),
+          indexList(sizeof(VertexIndexList)),
+          count(list.size()) {
         for (size_t i = 0; i < vertexCount; ++i) {
             const auto v = static_cast<int16_t>(i * 7 % 40);
-            lights.as<LaneVector>()[i] = lanes(v, static_cast<int16_t>(v + 3), static_cast<int16_t>(40 - v), 16);
+            lights.as<LaneVector>()[i] =
+                lanes(v, static_cast<int16_t>(v + 3), static_cast<int16_t>(40 - v), 16);
         }
         std::memset(outputs.data(), hostBytePattern, outputs.size());
         if (!list.empty()) std::memcpy(indices.data(), list.data(), indices.size());
@@ -32,13 +39,15 @@ struct GuardedHost {
                                            skipFlags.as<int32_t>()};
         *indexList.as<VertexIndexList>() = {indices.as<uint16_t>(), static_cast<uint32_t>(count)};
         // Nothing a call may only read can be written.
-        for (GuardedBuffer* b : {&lights, &skipFlags, &indices, &filter, &ambient, &material, &buffer, &indexList})
+        for (GuardedBuffer* b :
+             {&lights, &skipFlags, &indices, &filter, &ambient, &material, &buffer, &indexList})
             b->protect(Access::readOnly);
     }
 
     void run(const RoutineUnderTest& routine) {
-        routine.apply(buffer.as<VertexLightBuffer>(), filter.as<LightFilter>(), ambient.as<AmbientLevel>(),
-                      material.as<MaterialColour>(), indexList.as<VertexIndexList>(), outputs.as<OutputVertex>());
+        routine.apply(buffer.as<VertexLightBuffer>(), filter.as<LightFilter>(),
+                      ambient.as<AmbientLevel>(), material.as<MaterialColour>(),
+                      indexList.as<VertexIndexList>(), outputs.as<OutputVertex>());
     }
 
     GuardedBuffer lights, doneFlags, skipFlags, outputs, indices;
@@ -50,7 +59,8 @@ class MemoryAccess : public ::testing::TestWithParam<RoutineUnderTest> {};
 
 TEST_P(MemoryAccess, AnEmptyListReadsOnlyTheRecords) {
     GuardedHost host(16, {});
-    for (GuardedBuffer* b : {&host.lights, &host.doneFlags, &host.skipFlags, &host.outputs, &host.indices})
+    for (GuardedBuffer* b :
+         {&host.lights, &host.doneFlags, &host.skipFlags, &host.outputs, &host.indices})
         b->protect(Access::none);
     host.run(GetParam());
 }
@@ -69,7 +79,8 @@ TEST_P(MemoryAccess, WritesOnlyDoneFlagsAndColourBytesUpToTheLastVertex) {
     allRoutines()[2].run(expected, neutralInputs());
 
     EXPECT_EQ(0, std::memcmp(host.outputs.data(), expected.outputs.data(), host.outputs.size()));
-    EXPECT_EQ(0, std::memcmp(host.doneFlags.data(), expected.doneFlags.data(), host.doneFlags.size()));
+    EXPECT_EQ(0,
+              std::memcmp(host.doneFlags.data(), expected.doneFlags.data(), host.doneFlags.size()));
     EXPECT_EQ(host.doneFlags.as<int32_t>()[65535], 1);
     EXPECT_EQ(host.doneFlags.as<int32_t>()[4096], 2);
     EXPECT_NE(host.outputs.as<OutputVertex>()[65535].litColour, 0xA5A5A5A5u);
@@ -93,7 +104,8 @@ TEST_P(MemoryAccess, SkipFlagsAreReadOnlyByThePerVertexForm) {
         host.skipFlags.as<int32_t>()[9] = 1;
         host.skipFlags.as<int32_t>()[65535] = -1;
         host.skipFlags.protect(Access::readOnly);
-        for (GuardedBuffer* b : {&host.doneFlags, &host.lights, &host.outputs}) b->protect(Access::none);
+        for (GuardedBuffer* b : {&host.doneFlags, &host.lights, &host.outputs})
+            b->protect(Access::none);
     } else {
         host.skipFlags.protect(Access::none);
     }

@@ -8,7 +8,9 @@ namespace {
 
 class EveryRoutine : public ::testing::TestWithParam<RoutineUnderTest> {};
 
-std::string routineName(const ::testing::TestParamInfo<RoutineUnderTest>& info) { return info.param.name; }
+std::string routineName(const ::testing::TestParamInfo<RoutineUnderTest>& info) {
+    return info.param.name;
+}
 
 void expectColours(const OutputVertex& v, PackedColour lit, PackedColour highlight) {
     EXPECT_EQ(v.litColour, lit);
@@ -53,7 +55,8 @@ TEST_P(EveryRoutine, WorkedExample) {
         expectUntouched(mesh.outputs[1]);
         EXPECT_EQ(mesh.doneFlags, (std::vector<int32_t>{0, 0, 1, 1}));
     } else {
-        EXPECT_EQ(0, std::memcmp(reinterpret_cast<unsigned char*>(&mesh.outputs[1]) + 16, vertex1, 8));
+        EXPECT_EQ(0,
+                  std::memcmp(reinterpret_cast<unsigned char*>(&mesh.outputs[1]) + 16, vertex1, 8));
         expectHostBytesKept(mesh.outputs[1]);
         EXPECT_EQ(mesh.doneFlags, (std::vector<int32_t>{0, 1, 1, 1}));
     }
@@ -95,7 +98,8 @@ TEST_P(EveryRoutine, ALaterCallWithAnotherMaterialChangesNothing) {
     MaterialInputs dim = neutralInputs();
     dim.material = {{0.25f, 0.5f, 0.75f, 0.0f}};
     GetParam().run(mesh, dim);
-    EXPECT_EQ(0, std::memcmp(before.data(), mesh.outputs.data(), before.size() * sizeof(OutputVertex)));
+    EXPECT_EQ(
+        0, std::memcmp(before.data(), mesh.outputs.data(), before.size() * sizeof(OutputVertex)));
     EXPECT_EQ(mesh.doneFlags, (std::vector<int32_t>{1, 1}));
 }
 
@@ -144,7 +148,8 @@ TEST(SkipThenApply, ASkippedVertexIsColouredByALaterPlainCall) {
     mmxApplyMaterialPerVertex_(&buffer, &in.filter, &in.ambient, &in.material, &list,
                                mesh.outputs.data(), 0);
     EXPECT_EQ(mesh.doneFlags, (std::vector<int32_t>{0, 1}));
-    mmxApplyMaterial_(&buffer, &in.filter, &in.ambient, &in.material, &list, mesh.outputs.data(), 0);
+    mmxApplyMaterial_(&buffer, &in.filter, &in.ambient, &in.material, &list, mesh.outputs.data(),
+                      0);
     EXPECT_EQ(mesh.doneFlags, (std::vector<int32_t>{1, 1}));
     expectColours(mesh.outputs[0], 0x80808080, 0x7F000000);
 }

@@ -33,7 +33,7 @@ MaterialInputs withOffset(float o0, float o1, float o2) {
     return in;
 }
 
-const float justAboveOne = floatFromBits(0x3F800001);   // 1.0000001192092896
+const float justAboveOne = floatFromBits(0x3F800001);  // 1.0000001192092896
 const float justBelowOneAndAHalf = floatFromBits(0x3FBFFFFF);
 
 const ShadingCase shadingCases[] = {

@@ -36,7 +36,9 @@ float floatFromBits(uint32_t bits) {
     return f;
 }
 
-LaneVector lanes(int16_t l0, int16_t l1, int16_t l2, int16_t l3) { return LaneVector{{l0, l1, l2, l3}}; }
+LaneVector lanes(int16_t l0, int16_t l1, int16_t l2, int16_t l3) {
+    return LaneVector{{l0, l1, l2, l3}};
+}
 
 uint64_t laneBits(const LaneVector& v) {
     uint64_t bits;
@@ -76,9 +78,10 @@ std::vector<RoutineUnderTest> allRoutines() {
     };
     for (int i = 0; i < compiledKernelCount; ++i) {
         const ColourKernel& k = *compiledKernels[i];
-        routines.push_back({std::string(k.name) + "UnlessDone", false, fromKernel(k.colourUnlessDone)});
         routines.push_back(
-            {std::string(k.name) + "UnlessSkippedOrDone", true, fromKernel(k.colourUnlessSkippedOrDone)});
+            {std::string(k.name) + "UnlessDone", false, fromKernel(k.colourUnlessDone)});
+        routines.push_back({std::string(k.name) + "UnlessSkippedOrDone", true,
+                            fromKernel(k.colourUnlessSkippedOrDone)});
     }
     return routines;
 }

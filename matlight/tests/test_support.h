@@ -47,9 +47,9 @@ struct HostMesh {
 // The byte the host part of every output record is filled with, so that a stray write shows.
 constexpr unsigned char hostBytePattern = 0xA5;
 
-using ApplyFunction = std::function<void(const VertexLightBuffer*, const LightFilter*,
-                                         const AmbientLevel*, const MaterialColour*,
-                                         const VertexIndexList*, OutputVertex*)>;
+using ApplyFunction =
+    std::function<void(const VertexLightBuffer*, const LightFilter*, const AmbientLevel*,
+                       const MaterialColour*, const VertexIndexList*, OutputVertex*)>;
 
 struct RoutineUnderTest {
     std::string name;

@@ -1,5 +1,6 @@
 // What the launcher decides, apart from the platform that carries it out.
-#pragma once
+#ifndef SITELAUNCH_LAUNCHER_H
+#define SITELAUNCH_LAUNCHER_H
 
 #include <cstdint>
 
@@ -12,13 +13,13 @@ inline constexpr const char kOpenVerb[] = "open";
 
 // The two things the launcher can ask of the desktop.
 class Desktop {
- public:
-  virtual ~Desktop() = default;
-  // Asks the shell to open `item` and returns its answer in the Windows shell's convention:
-  // above 32 (as a signed value) when it accepted the request, 32 or below when it refused.
-  virtual std::int32_t open(const char* item) = 0;
-  // Shows the warning box and returns once it is dismissed (or could not be shown).
-  virtual void warn(const char* message, const char* caption) = 0;
+public:
+    virtual ~Desktop() = default;
+    // Asks the shell to open `item` and returns its answer in the Windows shell's convention:
+    // above 32 (as a signed value) when it accepted the request, 32 or below when it refused.
+    virtual std::int32_t open(const char* item) = 0;
+    // Shows the warning box and returns once it is dismissed (or could not be shown).
+    virtual void warn(const char* message, const char* caption) = 0;
 };
 
 // True when a shell result means the request was accepted. The result is read as signed, so a
@@ -29,3 +30,5 @@ constexpr bool shellAccepted(std::int32_t result) { return result > 32; }
 int runLauncher(const char* argument, Desktop& desktop);
 
 }  // namespace sitelaunch
+
+#endif

@@ -1,6 +1,7 @@
 // The argument of the launcher: what is left of the platform's command line once the program's
 // own name and the blanks after it are removed.
-#pragma once
+#ifndef SITELAUNCH_REMAINDER_H
+#define SITELAUNCH_REMAINDER_H
 
 namespace sitelaunch {
 
@@ -13,3 +14,5 @@ using LeadByteTest = bool (*)(unsigned char byte);
 const char* commandLineRemainder(const char* commandLine, LeadByteTest isLeadByte);
 
 }  // namespace sitelaunch
+
+#endif

@@ -5,18 +5,18 @@
 #include <string>
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    return 2;
-  }
-  const std::string partial = std::string(argv[1]) + ".part";
-  std::FILE* file = std::fopen(partial.c_str(), "wb");
-  if (file == nullptr) {
-    return 3;
-  }
-  const std::string received = argv[2];
-  const bool written = std::fwrite(received.data(), 1, received.size(), file) == received.size();
-  if (std::fclose(file) != 0 || !written || std::rename(partial.c_str(), argv[1]) != 0) {
-    return 4;
-  }
-  return 0;
+    if (argc != 3) {
+        return 2;
+    }
+    const std::string partial = std::string(argv[1]) + ".part";
+    std::FILE* file = std::fopen(partial.c_str(), "wb");
+    if (file == nullptr) {
+        return 3;
+    }
+    const std::string received = argv[2];
+    const bool written = std::fwrite(received.data(), 1, received.size(), file) == received.size();
+    if (std::fclose(file) != 0 || !written || std::rename(partial.c_str(), argv[1]) != 0) {
+        return 4;
+    }
+    return 0;
 }

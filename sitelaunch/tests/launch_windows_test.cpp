@@ -16,61 +16,65 @@ using sitelaunch_test::launcherPath;
 
 // A fresh folder per test, so that parallel runs never see each other's files.
 std::string freshFolder(const char* tag) {
-  static int counter = 0;
-  char temp[MAX_PATH];
-  GetTempPathA(MAX_PATH, temp);
-  std::string folder = std::string(temp) + "sitelaunch test " + tag + " " + std::to_string(GetCurrentProcessId()) +
-                       "-" + std::to_string(++counter) + "\\";
-  CreateDirectoryA(folder.c_str(), nullptr);
-  return folder;
+    static int counter = 0;
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    std::string folder = std::string(temp) + "sitelaunch test " + tag + " " +
+                         std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter) +
+                         "\\";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    return folder;
 }
 
-bool fileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool fileExists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 std::string readFile(const std::string& path) {
-  std::string text;
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
+    std::string text;
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return text;
+    }
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+        text.append(buffer, got);
+    }
+    CloseHandle(file);
     return text;
-  }
-  char buffer[4096];
-  DWORD got = 0;
-  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) {
-    text.append(buffer, got);
-  }
-  CloseHandle(file);
-  return text;
 }
 
 // Waits (bounded) for the probe's record; the launcher does not wait for what it opened.
 std::string waitForRecord(const std::string& probe) {
-  const std::string record = probe + ".ran";
-  for (int i = 0; i < 600 && !fileExists(record); ++i) {
-    Sleep(50);
-  }
-  return readFile(record);
+    const std::string record = probe + ".ran";
+    for (int i = 0; i < 600 && !fileExists(record); ++i) {
+        Sleep(50);
+    }
+    return readFile(record);
 }
 
 std::string field(const std::string& record, const std::string& name) {
-  const std::string key = name + "=";
-  const auto start = record.find(key);
-  if (start == std::string::npos) {
-    return "<missing>";
-  }
-  const auto end = record.find('\n', start);
-  return record.substr(start + key.size(), end - start - key.size());
+    const std::string key = name + "=";
+    const auto start = record.find(key);
+    if (start == std::string::npos) {
+        return "<missing>";
+    }
+    const auto end = record.find('\n', start);
+    return record.substr(start + key.size(), end - start - key.size());
 }
 
 std::string lower(std::string s) {
-  CharLowerBuffA(s.data(), static_cast<DWORD>(s.size()));
-  return s;
+    CharLowerBuffA(s.data(), static_cast<DWORD>(s.size()));
+    return s;
 }
 
 struct OpenCase {
-  const char* name;
-  // Builds the command line from the quoted launcher path and the probe's path.
-  std::string (*line)(const std::string& quotedLauncher, const std::string& probe);
-  int showState;  // -1: none given
+    const char* name;
+    // Builds the command line from the quoted launcher path and the probe's path.
+    std::string (*line)(const std::string& quotedLauncher, const std::string& probe);
+    int showState;  // -1: none given
 };
 
 std::ostream& operator<<(std::ostream& os, const OpenCase& c) { return os << c.name; }
@@ -78,39 +82,49 @@ std::ostream& operator<<(std::ostream& os, const OpenCase& c) { return os << c.n
 class OpensProgram : public testing::TestWithParam<OpenCase> {};
 
 TEST_P(OpensProgram, ProbeRunsOnceWithNormalShowStateAndNoParameters) {
-  const std::string folder = freshFolder("open");
-  const std::string probe = folder + "probe program.exe";
-  ASSERT_TRUE(CopyFileA((sitelaunch_test::binaryFolder() + "sitelaunch_probe.exe").c_str(), probe.c_str(), FALSE));
+    const std::string folder = freshFolder("open");
+    const std::string probe = folder + "probe program.exe";
+    ASSERT_TRUE(CopyFileA((sitelaunch_test::binaryFolder() + "sitelaunch_probe.exe").c_str(),
+                          probe.c_str(), FALSE));
 
-  auto started = sitelaunch_test::startLauncher(GetParam().line("\"" + launcherPath() + "\"", probe),
-                                                GetParam().showState);
-  ASSERT_TRUE(started.ok);
-  const Finished finished = sitelaunch_test::waitForLauncher(started);
-  ASSERT_TRUE(finished.exited);
-  EXPECT_EQ(finished.exitCode, 0u);
+    auto started = sitelaunch_test::startLauncher(
+        GetParam().line("\"" + launcherPath() + "\"", probe), GetParam().showState);
+    ASSERT_TRUE(started.ok);
+    const Finished finished = sitelaunch_test::waitForLauncher(started);
+    ASSERT_TRUE(finished.exited);
+    EXPECT_EQ(finished.exitCode, 0u);
 
-  const std::string record = waitForRecord(probe);
-  ASSERT_FALSE(record.empty()) << "the probe never ran";
-  EXPECT_EQ(lower(field(record, "module")), lower(probe));
-  // The shell got the item and no parameters: the probe's own argument is empty.
-  const std::string commandLine = field(record, "commandLine");
-  EXPECT_STREQ(sitelaunch::commandLineRemainder(commandLine.c_str(), nullptr), "") << commandLine;
-  // Whatever show state the launcher was given, the shell was asked for SW_SHOWNORMAL.
-  EXPECT_EQ(field(record, "show"), std::to_string(SW_SHOWNORMAL));
-  // The launcher and the probe, and no command interpreter between them.
-  EXPECT_EQ(finished.processesInJob, 2u);
+    const std::string record = waitForRecord(probe);
+    ASSERT_FALSE(record.empty()) << "the probe never ran";
+    EXPECT_EQ(lower(field(record, "module")), lower(probe));
+    // The shell got the item and no parameters: the probe's own argument is empty.
+    const std::string commandLine = field(record, "commandLine");
+    EXPECT_STREQ(sitelaunch::commandLineRemainder(commandLine.c_str(), nullptr), "") << commandLine;
+    // Whatever show state the launcher was given, the shell was asked for SW_SHOWNORMAL.
+    EXPECT_EQ(field(record, "show"), std::to_string(SW_SHOWNORMAL));
+    // The launcher and the probe, and no command interpreter between them.
+    EXPECT_EQ(finished.processesInJob, 2u);
 }
 
 const OpenCase kOpenCases[] = {
-    {"QuotedItem", [](const std::string& l, const std::string& p) { return l + " \"" + p + "\""; }, -1},
-    {"NoBlankAfterQuotedName", [](const std::string& l, const std::string& p) { return l + "\"" + p + "\""; }, -1},
-    {"TabsAndControlBytes", [](const std::string& l, const std::string& p) { return l + "\t\x01 \"" + p + "\""; }, -1},
+    {"QuotedItem", [](const std::string& l, const std::string& p) { return l + " \"" + p + "\""; },
+     -1},
+    {"NoBlankAfterQuotedName",
+     [](const std::string& l, const std::string& p) { return l + "\"" + p + "\""; }, -1},
+    {"TabsAndControlBytes",
+     [](const std::string& l, const std::string& p) { return l + "\t\x01 \"" + p + "\""; }, -1},
     {"UnquotedLauncherName",
-     [](const std::string&, const std::string& p) { return std::string("sitelaunch.exe   \"") + p + "\""; }, -1},
-    {"StartedHidden", [](const std::string& l, const std::string& p) { return l + " \"" + p + "\""; }, SW_HIDE},
-    {"StartedMinimised", [](const std::string& l, const std::string& p) { return l + " \"" + p + "\""; },
+     [](const std::string&, const std::string& p) {
+         return std::string("sitelaunch.exe   \"") + p + "\"";
+     },
+     -1},
+    {"StartedHidden",
+     [](const std::string& l, const std::string& p) { return l + " \"" + p + "\""; }, SW_HIDE},
+    {"StartedMinimised",
+     [](const std::string& l, const std::string& p) { return l + " \"" + p + "\""; },
      SW_SHOWMINNOACTIVE},
-    {"StartedMaximised", [](const std::string& l, const std::string& p) { return l + " \"" + p + "\""; },
+    {"StartedMaximised",
+     [](const std::string& l, const std::string& p) { return l + " \"" + p + "\""; },
      SW_SHOWMAXIMIZED},
 };
 
@@ -118,9 +132,9 @@ INSTANTIATE_TEST_SUITE_P(Launcher, OpensProgram, testing::ValuesIn(kOpenCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct RefusedCase {
-  const char* name;
-  // The argument, from a fresh folder holding a marker program; `$` stands for the folder.
-  const char* argument;
+    const char* name;
+    // The argument, from a fresh folder holding a marker program; `$` stands for the folder.
+    const char* argument;
 };
 
 std::ostream& operator<<(std::ostream& os, const RefusedCase& c) { return os << c.name; }
@@ -130,23 +144,24 @@ class Refused : public testing::TestWithParam<RefusedCase> {};
 // None of these names an existing item. Through a command interpreter each would run the
 // marker program; the shell itself must refuse them, so nothing runs and the exit code is 1.
 TEST_P(Refused, NothingRunsAndExitCodeIsOne) {
-  const std::string folder = freshFolder("refused");
-  const std::string marker = folder + "marker.exe";
-  ASSERT_TRUE(CopyFileA((sitelaunch_test::binaryFolder() + "sitelaunch_probe.exe").c_str(), marker.c_str(), FALSE));
-  std::string argument = GetParam().argument;
-  for (std::string::size_type at; (at = argument.find('$')) != std::string::npos;) {
-    argument.replace(at, 1, folder);
-  }
+    const std::string folder = freshFolder("refused");
+    const std::string marker = folder + "marker.exe";
+    ASSERT_TRUE(CopyFileA((sitelaunch_test::binaryFolder() + "sitelaunch_probe.exe").c_str(),
+                          marker.c_str(), FALSE));
+    std::string argument = GetParam().argument;
+    for (std::string::size_type at; (at = argument.find('$')) != std::string::npos;) {
+        argument.replace(at, 1, folder);
+    }
 
-  auto started = sitelaunch_test::startLauncher("\"" + launcherPath() + "\" " + argument);
-  ASSERT_TRUE(started.ok);
-  const Finished finished = sitelaunch_test::waitForLauncher(started);
-  ASSERT_TRUE(finished.exited);
-  EXPECT_EQ(finished.exitCode, 1u);
-  // Only the launcher ever ran in its job: no interpreter, no marker.
-  EXPECT_EQ(finished.processesInJob, 1u);
-  EXPECT_FALSE(fileExists(marker + ".ran"));
-  EXPECT_FALSE(fileExists(folder + "created.txt"));
+    auto started = sitelaunch_test::startLauncher("\"" + launcherPath() + "\" " + argument);
+    ASSERT_TRUE(started.ok);
+    const Finished finished = sitelaunch_test::waitForLauncher(started);
+    ASSERT_TRUE(finished.exited);
+    EXPECT_EQ(finished.exitCode, 1u);
+    // Only the launcher ever ran in its job: no interpreter, no marker.
+    EXPECT_EQ(finished.processesInJob, 1u);
+    EXPECT_FALSE(fileExists(marker + ".ran"));
+    EXPECT_FALSE(fileExists(folder + "created.txt"));
 }
 
 const RefusedCase kRefusedCases[] = {

@@ -12,61 +12,68 @@
 namespace {
 
 struct Call {
-  std::string what;
-  const char* first;
-  const char* second;
+    std::string what;
+    const char* first;
+    const char* second;
 };
 
 // Records every request the launcher makes and answers opens with a fixed shell result.
 class FakeDesktop final : public sitelaunch::Desktop {
- public:
-  explicit FakeDesktop(std::int32_t result) : result_(result) {}
-  std::int32_t open(const char* item) override {
-    calls.push_back({"open", item, nullptr});
-    return result_;
-  }
-  void warn(const char* message, const char* caption) override { calls.push_back({"warn", message, caption}); }
-  std::vector<Call> calls;
+public:
+    explicit FakeDesktop(std::int32_t result) : result_(result) {}
+    std::int32_t open(const char* item) override {
+        calls.push_back({"open", item, nullptr});
+        return result_;
+    }
+    void warn(const char* message, const char* caption) override {
+        calls.push_back({"warn", message, caption});
+    }
+    std::vector<Call> calls;
 
- private:
-  std::int32_t result_;
+private:
+    std::int32_t result_;
 };
 
 struct ResultCase {
-  std::int32_t shellResult;
-  int exitCode;
+    std::int32_t shellResult;
+    int exitCode;
 };
 
 class ShellResult : public testing::TestWithParam<ResultCase> {};
 
 TEST_P(ShellResult, DecidesTheExitCodeAfterOneOpenOfTheWholeArgument) {
-  const char line[] = "\"C:\\Program Files\\sl.exe\" \"my doc.txt\" two  ";
-  const char* argument = sitelaunch::commandLineRemainder(line, nullptr);
-  FakeDesktop desktop(GetParam().shellResult);
-  EXPECT_EQ(sitelaunch::runLauncher(argument, desktop), GetParam().exitCode);
-  ASSERT_EQ(desktop.calls.size(), 1u);
-  EXPECT_EQ(desktop.calls[0].what, "open");
-  // The very tail of the command line, not a copy and not split.
-  EXPECT_EQ(desktop.calls[0].first, line + 26);
+    const char line[] = "\"C:\\Program Files\\sl.exe\" \"my doc.txt\" two  ";
+    const char* argument = sitelaunch::commandLineRemainder(line, nullptr);
+    FakeDesktop desktop(GetParam().shellResult);
+    EXPECT_EQ(sitelaunch::runLauncher(argument, desktop), GetParam().exitCode);
+    ASSERT_EQ(desktop.calls.size(), 1u);
+    EXPECT_EQ(desktop.calls[0].what, "open");
+    // The very tail of the command line, not a copy and not split.
+    EXPECT_EQ(desktop.calls[0].first, line + 26);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ShellResult,
-    testing::Values(ResultCase{33, 0}, ResultCase{32, 1}, ResultCase{42, 0}, ResultCase{31, 1}, ResultCase{2, 1},
-                    ResultCase{0, 1}, ResultCase{-1, 1}, ResultCase{std::numeric_limits<std::int32_t>::max(), 0},
-                    ResultCase{std::numeric_limits<std::int32_t>::min(), 1},
-                    ResultCase{static_cast<std::int32_t>(0x80000021u), 1}));
+INSTANTIATE_TEST_SUITE_P(Table, ShellResult,
+                         testing::Values(ResultCase{33, 0}, ResultCase{32, 1}, ResultCase{42, 0},
+                                         ResultCase{31, 1}, ResultCase{2, 1}, ResultCase{0, 1},
+                                         ResultCase{-1, 1},
+                                         ResultCase{std::numeric_limits<std::int32_t>::max(), 0},
+                                         ResultCase{std::numeric_limits<std::int32_t>::min(), 1},
+                                         ResultCase{static_cast<std::int32_t>(0x80000021u), 1}));
 
 TEST(Warning, EmptyArgumentShowsTheBoxOnceAndExitsWithOne) {
-  for (const char* line : {"", "sl.exe", "sl.exe \t ", "\"C:\\a b\\sl.exe\"", "\"unclosed name x"}) {
-    FakeDesktop desktop(33);
-    EXPECT_EQ(sitelaunch::runLauncher(sitelaunch::commandLineRemainder(line, nullptr), desktop), 1) << line;
-    ASSERT_EQ(desktop.calls.size(), 1u) << line;
-    EXPECT_EQ(desktop.calls[0].what, "warn");
-    EXPECT_STREQ(desktop.calls[0].first,
-                 "Please supply a command line argument, which is the file you wish to launch.");
-    EXPECT_STREQ(desktop.calls[0].second, "Launch");
-  }
+    for (const char* line :
+         {"", "sl.exe", "sl.exe \t ", "\"C:\\a b\\sl.exe\"", "\"unclosed name x"}) {
+        FakeDesktop desktop(33);
+        EXPECT_EQ(sitelaunch::runLauncher(sitelaunch::commandLineRemainder(line, nullptr), desktop),
+                  1)
+            << line;
+        ASSERT_EQ(desktop.calls.size(), 1u) << line;
+        EXPECT_EQ(desktop.calls[0].what, "warn");
+        EXPECT_STREQ(
+            desktop.calls[0].first,
+            "Please supply a command line argument, which is the file you wish to launch.");
+        EXPECT_STREQ(desktop.calls[0].second, "Launch");
+    }
 }
 
 }  // namespace

@@ -11,13 +11,15 @@ using sitelaunch::commandLineRemainder;
 using sitelaunch::LeadByteTest;
 
 // Lead bytes of Shift-JIS (code page 932), a real double-byte ANSI code page.
-bool shiftJisLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool shiftJisLeadByte(unsigned char b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 
 struct RemainderCase {
-  const char* name;
-  std::string line;  // may hold bytes past its NUL, which the scan must never reach
-  LeadByteTest isLeadByte;
-  std::size_t argumentOffset;  // where the argument starts; strlen(line) when it is empty
+    const char* name;
+    std::string line;  // may hold bytes past its NUL, which the scan must never reach
+    LeadByteTest isLeadByte;
+    std::size_t argumentOffset;  // where the argument starts; strlen(line) when it is empty
 };
 
 std::ostream& operator<<(std::ostream& os, const RemainderCase& c) { return os << c.name; }
@@ -25,11 +27,11 @@ std::ostream& operator<<(std::ostream& os, const RemainderCase& c) { return os <
 class Remainder : public testing::TestWithParam<RemainderCase> {};
 
 TEST_P(Remainder, PointsIntoTheLineAtTheArgument) {
-  const RemainderCase& c = GetParam();
-  const char* line = c.line.c_str();
-  const char* argument = commandLineRemainder(line, c.isLeadByte);
-  EXPECT_EQ(argument - line, static_cast<std::ptrdiff_t>(c.argumentOffset))
-      << "argument seen: \"" << std::string(argument, std::strlen(argument)) << "\"";
+    const RemainderCase& c = GetParam();
+    const char* line = c.line.c_str();
+    const char* argument = commandLineRemainder(line, c.isLeadByte);
+    EXPECT_EQ(argument - line, static_cast<std::ptrdiff_t>(c.argumentOffset))
+        << "argument seen: \"" << std::string(argument, std::strlen(argument)) << "\"";
 }
 
 using namespace std::string_literals;  // for lines that hold bytes past their NUL

@@ -89,17 +89,13 @@ MATLIGHT_API void MATLIGHT_CALL mmxApplyMaterial_(const VertexLightBuffer* light
                                                   const AmbientLevel* ambient,
                                                   const MaterialColour* material,
                                                   const VertexIndexList* indexList,
-                                                  OutputVertex* outputVertices,
-                                                  int32_t reserved);
+                                                  OutputVertex* outputVertices, int32_t reserved);
 
 /* As mmxApplyMaterial_, but a vertex whose skip flag is non-zero is left alone, done flag too. */
-MATLIGHT_API void MATLIGHT_CALL mmxApplyMaterialPerVertex_(const VertexLightBuffer* lightBuffer,
-                                                           const LightFilter* filter,
-                                                           const AmbientLevel* ambient,
-                                                           const MaterialColour* material,
-                                                           const VertexIndexList* indexList,
-                                                           OutputVertex* outputVertices,
-                                                           int32_t reserved);
+MATLIGHT_API void MATLIGHT_CALL mmxApplyMaterialPerVertex_(
+    const VertexLightBuffer* lightBuffer, const LightFilter* filter, const AmbientLevel* ambient,
+    const MaterialColour* material, const VertexIndexList* indexList, OutputVertex* outputVertices,
+    int32_t reserved);
 
 /* Both routines share this signature; a host that binds them at run time can use it. */
 typedef void(MATLIGHT_CALL* MatlightApplyFunction)(const VertexLightBuffer*, const LightFilter*,
@@ -129,7 +125,8 @@ MATLIGHT_STATIC_ASSERT(offsetof(LightFilter, offset) == 16, "offset follows the 
 MATLIGHT_STATIC_ASSERT(sizeof(MaterialCoefficients) == 32, "four lane vectors");
 MATLIGHT_STATIC_ASSERT(sizeof(VertexLightBuffer) == 3 * sizeof(void*), "three pointers");
 MATLIGHT_STATIC_ASSERT(offsetof(VertexLightBuffer, doneFlags) == sizeof(void*), "doneFlags second");
-MATLIGHT_STATIC_ASSERT(offsetof(VertexLightBuffer, skipFlags) == 2 * sizeof(void*), "skipFlags third");
+MATLIGHT_STATIC_ASSERT(offsetof(VertexLightBuffer, skipFlags) == 2 * sizeof(void*),
+                       "skipFlags third");
 MATLIGHT_STATIC_ASSERT(offsetof(VertexIndexList, count) == sizeof(void*), "count follows indices");
 #if defined(__i386__) || defined(_M_IX86)
 MATLIGHT_STATIC_ASSERT(sizeof(VertexLightBuffer) == 12, "three 4-byte pointers on i386");

@@ -21,8 +21,9 @@ int main(void) {
     if (out[0].litColour != 0xFFFFFFFFu || out[0].highlightColour != 0xFE000000u || done[0] != 1 ||
         out[1].litColour != 0x11111111u || out[1].highlightColour != 0x22222222u || done[1] != 2) {
         fprintf(stderr, "unexpected result: %08lx %08lx done %ld, %08lx %08lx done %ld\n",
-                (unsigned long)out[0].litColour, (unsigned long)out[0].highlightColour, (long)done[0],
-                (unsigned long)out[1].litColour, (unsigned long)out[1].highlightColour, (long)done[1]);
+                (unsigned long)out[0].litColour, (unsigned long)out[0].highlightColour,
+                (long)done[0], (unsigned long)out[1].litColour,
+                (unsigned long)out[1].highlightColour, (long)done[1]);
         return 1;
     }
     return 0;
