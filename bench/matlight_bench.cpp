@@ -11,8 +11,11 @@
 #include <string>
 #include <vector>
 
+#include <matlight/reference_routines.h>
+
 #include "apply_material.h"
-#include "reference_routines.h"
+#include "kernel_table.h"
+#include "native_shader.h"
 #include "shipped_library.h"
 #include "shading_alone.h"
 #include "traffic_floor.h"
@@ -21,48 +24,21 @@
 namespace matlight::bench {
 namespace {
 
-// The straightforward kernel of the same instruction set as the shipped one.
-#if defined(MATLIGHT_HAVE_SSE2_KERNEL)
-const ColourKernel* const baselineKernel = &sse2Kernel;
-#else
-const ColourKernel* const baselineKernel = &mmxKernel;
-#endif
+// A variant runs either through an exported routine's calling shape (the loaded library, the
+// reference, the floor, the shading alone) or through one kernel of the table behind the same
+// set-up as the library's.
+struct Routine {
+    MatlightApplyFunction exported = nullptr;
+    ColourVerticesFunction kernel = nullptr;
+};
 
-void MATLIGHT_CALL baseline(const VertexLightBuffer* b, const LightFilter* f, const AmbientLevel* a,
-                            const MaterialColour* m, const VertexIndexList* l, OutputVertex* o,
-                            int32_t) {
-    applyMaterial(baselineKernel->colourUnlessDone, b, f, a, m, l, o);
-}
-void MATLIGHT_CALL baselinePerVertex(const VertexLightBuffer* b, const LightFilter* f,
-                                     const AmbientLevel* a, const MaterialColour* m,
-                                     const VertexIndexList* l, OutputVertex* o, int32_t) {
-    applyMaterial(baselineKernel->colourUnlessSkippedOrDone, b, f, a, m, l, o);
-}
-
-// Every compiled kernel behind the exported calling shape, for the per-kernel table.
-template <int kernel, bool perVertex>
-void MATLIGHT_CALL viaKernel(const VertexLightBuffer* b, const LightFilter* f,
-                             const AmbientLevel* a, const MaterialColour* m,
-                             const VertexIndexList* l, OutputVertex* o, int32_t) {
-    const ColourKernel& k = *compiledKernels[kernel];
-    applyMaterial(perVertex ? k.colourUnlessSkippedOrDone : k.colourUnlessDone, b, f, a, m, l, o);
-}
-template <int kernel>
-constexpr MatlightApplyFunction viaKernelPlain = viaKernel<kernel, false>;
-template <int kernel>
-constexpr MatlightApplyFunction viaKernelPerVertex = viaKernel<kernel, true>;
-const MatlightApplyFunction kernelPlain[] = {viaKernelPlain<0>, viaKernelPlain<1>,
-                                             viaKernelPlain<2>, viaKernelPlain<3>,
-                                             viaKernelPlain<4>, viaKernelPlain<5>};
-const MatlightApplyFunction kernelPerVertex[] = {viaKernelPerVertex<0>, viaKernelPerVertex<1>,
-                                                 viaKernelPerVertex<2>, viaKernelPerVertex<3>,
-                                                 viaKernelPerVertex<4>, viaKernelPerVertex<5>};
-constexpr int kernelSlots = sizeof kernelPlain / sizeof kernelPlain[0];
+Routine viaExport(MatlightApplyFunction f) { return {f, nullptr}; }
+Routine viaKernel(ColourVerticesFunction f) { return {nullptr, f}; }
 
 struct Variant {
     const char* name;
-    MatlightApplyFunction plain;
-    MatlightApplyFunction perVertex;
+    Routine plain;
+    Routine perVertex;
     bool producesColours;                        // the floor moves bytes but computes nothing
     bool onlyWhereEveryEntryIsColoured = false;  // the shading alone is a bound only there
 };
@@ -87,10 +63,15 @@ struct Host {
         std::memcpy(doneFlags.data(), work.initialDoneFlags.data(),
                     doneFlags.size() * sizeof(int32_t));
     }
-    void run(MatlightApplyFunction apply) {
-        for (const VertexIndexList& list : lists)
-            apply(&buffer, &material.filter, &material.ambient, &material.colour, &list,
-                  outputs.data(), 0);
+    void run(const Routine& routine) {
+        for (const VertexIndexList& list : lists) {
+            if (routine.exported)
+                routine.exported(&buffer, &material.filter, &material.ambient, &material.colour,
+                                 &list, outputs.data(), 0);
+            else
+                applyMaterial(routine.kernel, &buffer, &material.filter, &material.ambient,
+                              &material.colour, &list, outputs.data());
+        }
     }
     const Workload& work;
     Material material;
@@ -100,14 +81,15 @@ struct Host {
     std::vector<VertexIndexList> lists;
 };
 
-MatlightApplyFunction routineFor(const Variant& v, const Workload& w) {
+const Routine& routineFor(const Variant& v, const Workload& w) {
     return w.perVertex ? v.perVertex : v.plain;
 }
 
 // Every variant that colours must give the reference's bytes before any of them is timed.
 bool sameBytesAsTheReference(const Workload& w, const std::vector<Variant>& variants) {
     Host reference(w);
-    reference.run(routineFor(variants[2], w));
+    for (const Variant& v : variants)
+        if (std::strcmp(v.name, "scalar") == 0) reference.run(routineFor(v, w));
     for (const Variant& v : variants) {
         if (!v.producesColours) continue;
         Host mine(w);
@@ -123,12 +105,12 @@ bool sameBytesAsTheReference(const Workload& w, const std::vector<Variant>& vari
     return true;
 }
 
-void timeVariant(benchmark::State& state, const Workload* w, MatlightApplyFunction apply) {
+void timeVariant(benchmark::State& state, const Workload* w, Routine routine) {
     Host host(*w);
     for (auto _ : state) {
         host.reset();
         const auto start = std::chrono::steady_clock::now();
-        host.run(apply);
+        host.run(routine);
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
@@ -200,23 +182,34 @@ void printKernels(const std::vector<Workload>& workloads, RatioReporter& reporte
 int main(int argc, char** argv) {
     using namespace matlight::bench;
     const ShippedRoutines shipped = loadShippedLibrary(argv[0]);
+    // The baseline is the one-at-a-time kernel of the shipped family, which bears its name.
+    const matlight::ColourKernel* const baseline = matlight::findKernel(matlight::kNativeFamily);
+    if (baseline == nullptr) {
+        std::fprintf(stderr, "matlight_bench: no kernel named %s\n", matlight::kNativeFamily);
+        return 1;
+    }
     std::vector<Variant> variants = {
-        {"shipped", shipped.applyMaterial, shipped.applyMaterialPerVertex, true},
-        {"baseline", baseline, baselinePerVertex, true},
-        {"scalar", matlight::referenceApplyMaterial, matlight::referenceApplyMaterialPerVertex,
+        {"shipped", viaExport(shipped.applyMaterial), viaExport(shipped.applyMaterialPerVertex),
          true},
-        {"floor", trafficFloor, trafficFloorPerVertex, false},
-        {"shading", shadingAlone, shadingAlone, false, true},
+        {"baseline", viaKernel(baseline->colourUnlessDone),
+         viaKernel(baseline->colourUnlessSkippedOrDone), true},
+        {"scalar", viaExport(matlight::referenceApplyMaterial),
+         viaExport(matlight::referenceApplyMaterialPerVertex), true},
+        {"floor", viaExport(trafficFloor), viaExport(trafficFloorPerVertex), false},
+        {"shading", viaExport(shadingAlone), viaExport(shadingAlone), false, true},
     };
     // --kernels adds every kernel compiled into this build, to compare the candidates.
     bool compareKernels = false;
     for (int i = 1; i < argc; ++i) compareKernels |= std::strcmp(argv[i], "--kernels") == 0;
     std::vector<std::string> kernelNames;
     if (compareKernels) {
-        for (int k = 0; k < matlight::compiledKernelCount && k < kernelSlots; ++k)
-            kernelNames.push_back(std::string("kernel:") + matlight::compiledKernels[k]->name);
-        for (int k = 0; k < static_cast<int>(kernelNames.size()); ++k)
-            variants.push_back({kernelNames[k].c_str(), kernelPlain[k], kernelPerVertex[k], true});
+        for (int k = 0; k < matlight::kCompiledKernelCount; ++k)
+            kernelNames.push_back(std::string("kernel:") + matlight::kCompiledKernels[k]->name);
+        for (int k = 0; k < matlight::kCompiledKernelCount; ++k) {
+            const matlight::ColourKernel& kernel = *matlight::kCompiledKernels[k];
+            variants.push_back({kernelNames[k].c_str(), viaKernel(kernel.colourUnlessDone),
+                                viaKernel(kernel.colourUnlessSkippedOrDone), true});
+        }
     }
 
     std::vector<Workload> workloads;

@@ -5,7 +5,7 @@
 #include "render.h"
 #include "scene.h"
 
-#include "reference_routines.h"
+#include <matlight/reference_routines.h>
 
 #include <cerrno>
 #include <chrono>

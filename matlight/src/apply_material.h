@@ -4,8 +4,8 @@
 #define MATLIGHT_APPLY_MATERIAL_H
 
 #include "coefficients.h"
-#include "colour_kernels.h"
-#include "floating_point_guard.h"
+#include "colour_kernel.h"
+#include "fpu.h"
 
 namespace matlight {
 

@@ -1,6 +1,6 @@
 #include "coefficients.h"
 
-#include "lane_truncation.h"
+#include "fpu.h"
 
 #include <string.h>
 
@@ -20,13 +20,21 @@ double scaledPlusHalf(float x, QuantiseScale k) {
     return static_cast<double>(x) * static_cast<double>(k) + 0.5;
 }
 
+// The last step: the truncated value's low 16 bits, or 0 where it does not fit 32 signed bits (the
+// units deliver not-a-number and overflow as INT64_MIN, which does not fit either).
+int16_t laneOfTruncated(int64_t truncated) {
+    const int32_t low = static_cast<int32_t>(truncated);
+    const bool fits32 = static_cast<int32_t>(truncated >> 32) == (low >> 31);
+    return fits32 ? static_cast<int16_t>(low) : int16_t{0};
+}
+
 }  // namespace
 
 int16_t quantise(float x, QuantiseScale k) {
     const double v = scaledPlusHalf(x, k);
-    int16_t lane;
-    truncateToLanes(&v, &lane, 1);
-    return lane;
+    int64_t truncated;
+    truncateTowardZero(&v, &truncated, 1);
+    return laneOfTruncated(truncated);
 }
 
 MaterialCoefficients prepareCoefficients(const LightFilter& filter, const AmbientLevel& ambient,
@@ -38,16 +46,19 @@ MaterialCoefficients prepareCoefficients(const LightFilter& filter, const Ambien
         const double scale = filter.scale[i];
         const double colour = material.component[i];
         const double lit = static_cast<double>(ambient.component[i]) * scale + filter.offset[i];
-        scaled[0][i] = scaledPlusHalf(roundToSingle(lit * colour), colourScale);
-        scaled[1][i] = scaledPlusHalf(roundToSingle(colour * scale), lightScale);
+        scaled[0][i] = scaledPlusHalf(roundToSingle(lit * colour), kColourScale);
+        scaled[1][i] = scaledPlusHalf(roundToSingle(colour * scale), kLightScale);
     }
-    scaled[0][3] = scaledPlusHalf(0.0f, colourScale);
+    scaled[0][3] = scaledPlusHalf(0.0f, kColourScale);
     // Alpha: the light is scaled by the filter alone.
-    scaled[1][3] = scaledPlusHalf(filter.scale[3], lightScale);
-    for (int i = 0; i < 4; ++i) scaled[2][i] = scaledPlusHalf(material.component[i], colourScale);
+    scaled[1][3] = scaledPlusHalf(filter.scale[3], kLightScale);
+    for (int i = 0; i < 4; ++i) scaled[2][i] = scaledPlusHalf(material.component[i], kColourScale);
 
+    int64_t truncated[3][4];
+    truncateTowardZero(&scaled[0][0], &truncated[0][0], 12);
     int16_t lanes[3][4];
-    truncateToLanes(&scaled[0][0], &lanes[0][0], 12);
+    for (int v = 0; v < 3; ++v)
+        for (int i = 0; i < 4; ++i) lanes[v][i] = laneOfTruncated(truncated[v][i]);
     MaterialCoefficients c;
     memcpy(c.addVector.lane, lanes[0], sizeof c.addVector);
     memcpy(c.mulVector.lane, lanes[1], sizeof c.mulVector);

@@ -8,7 +8,7 @@
 namespace matlight {
 
 // The two fixed-point scales: colour channels (255 is full) and light values (16 is unit).
-enum QuantiseScale : int { colourScale = 255, lightScale = 16 };
+enum QuantiseScale : int { kColourScale = 255, kLightScale = 16 };
 
 // x * k + 1/2 in double precision, truncated toward zero, reduced to its low 16 bits; 0 when the
 // truncated value does not fit 32 signed bits or x is not finite.

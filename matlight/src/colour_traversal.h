@@ -7,7 +7,7 @@
 #ifndef MATLIGHT_COLOUR_TRAVERSAL_H
 #define MATLIGHT_COLOUR_TRAVERSAL_H
 
-#include "colour_kernels.h"
+#include "colour_kernel.h"
 
 namespace matlight {
 

@@ -2,6 +2,7 @@
 #include <matlight/matlight.h>
 
 #include "apply_material.h"
+#include "kernel_table.h"
 
 using matlight::applyMaterial;
 using matlight::nativeKernel;

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "coefficients.h"
-#include "floating_point_guard.h"
+#include "fpu.h"
 #include "test_support.h"
 
 namespace matlight::testing {
@@ -19,26 +19,26 @@ struct QuantiseCase {
 const float infinity = std::numeric_limits<float>::infinity();
 
 const QuantiseCase quantiseCases[] = {
-    {0.5f, colourScale, 128},  // 127.5 rounds half up
-    {1.0f, colourScale, 255},
-    {0.7f, colourScale, 178},  // 178.4999..., not the single-precision product 178.5
-    {0.9f, colourScale, 229},
-    {0.99f, lightScale, 16},
-    {0.0f, colourScale, 0},
-    {-0.004f, colourScale, 0},  // -1.02 + 0.5 truncates toward zero
-    {-0.006f, colourScale, -1},
-    {-0.0625f, lightScale, 0},       // -1.0 + 0.5 = -0.5
-    {-0.09375f, lightScale, -1},     // -1.5 + 0.5 = -1.0
-    {2048.0f, lightScale, -32768},   // wraps
-    {200.0f, colourScale, -14536},   // 51000 wraps
-    {134217728.0f, lightScale, 0},   // 2^31 + 0.5: beyond 32 bits
-    {-134217728.0f, lightScale, 1},  // -2^31 + 0.5 truncates to -2147483647, low bits 1
-    {1e10f, colourScale, 0},
-    {-1e10f, lightScale, 0},
-    {infinity, colourScale, 0},
-    {-infinity, lightScale, 0},
-    {std::numeric_limits<float>::quiet_NaN(), colourScale, 0},
-    {floatFromBits(0x00000001), colourScale, 0},  // smallest denormal
+    {0.5f, kColourScale, 128},  // 127.5 rounds half up
+    {1.0f, kColourScale, 255},
+    {0.7f, kColourScale, 178},  // 178.4999..., not the single-precision product 178.5
+    {0.9f, kColourScale, 229},
+    {0.99f, kLightScale, 16},
+    {0.0f, kColourScale, 0},
+    {-0.004f, kColourScale, 0},  // -1.02 + 0.5 truncates toward zero
+    {-0.006f, kColourScale, -1},
+    {-0.0625f, kLightScale, 0},       // -1.0 + 0.5 = -0.5
+    {-0.09375f, kLightScale, -1},     // -1.5 + 0.5 = -1.0
+    {2048.0f, kLightScale, -32768},   // wraps
+    {200.0f, kColourScale, -14536},   // 51000 wraps
+    {134217728.0f, kLightScale, 0},   // 2^31 + 0.5: beyond 32 bits
+    {-134217728.0f, kLightScale, 1},  // -2^31 + 0.5 truncates to -2147483647, low bits 1
+    {1e10f, kColourScale, 0},
+    {-1e10f, kLightScale, 0},
+    {infinity, kColourScale, 0},
+    {-infinity, kLightScale, 0},
+    {std::numeric_limits<float>::quiet_NaN(), kColourScale, 0},
+    {floatFromBits(0x00000001), kColourScale, 0},  // smallest denormal
 };
 
 class Quantise : public ::testing::TestWithParam<QuantiseCase> {};

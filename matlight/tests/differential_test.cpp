@@ -5,6 +5,7 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "differential_golden.h"
 #include "test_support.h"
 
 namespace matlight::testing {
@@ -70,8 +71,12 @@ RandomCase randomCase(Random& random) {
     for (float& f : c.inputs.ambient.component) f = randomInput(random);
     for (float& f : c.inputs.material.component) f = randomInput(random);
     for (size_t i = 0; i < vertexCount; ++i) {
-        c.mesh.lights[i] = lanes(randomLight(random), randomLight(random), randomLight(random),
-                                 randomLight(random));
+        // One draw per statement: the order of a call's arguments is the compiler's choice.
+        const int16_t l3 = randomLight(random);
+        const int16_t l2 = randomLight(random);
+        const int16_t l1 = randomLight(random);
+        const int16_t l0 = randomLight(random);
+        c.mesh.lights[i] = lanes(l0, l1, l2, l3);
         c.mesh.doneFlags[i] = randomFlag(random);
         c.mesh.skipFlags[i] = randomFlag(random);
     }
@@ -89,27 +94,42 @@ void hashBytes(uint64_t& hash, const void* data, size_t size) {
     for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 0x100000001B3ull;
 }
 
-constexpr int rounds = 400;
-constexpr uint64_t seed = 20261231;
-// Every target must print and match this value.
-constexpr uint64_t goldenChecksum = 0xFB4F4B1AF4EC971Full;
+constexpr int kRounds = 400;
+constexpr uint64_t kSeed = 20261231;
+// Every target must print and match this value, the checksum of all rounds.
+constexpr uint64_t kGoldenChecksum = 0xFB4F4B1AF4EC971Full;
 
-TEST(Differential, EveryRoutineMatchesTheReferenceAndTheGoldenChecksum) {
+// The bytes the reference produced in one round, as a checksum that every target must match too,
+// so that a difference names its round.
+uint32_t roundChecksum(const RandomCase& plain, const RandomCase& perVertex) {
+    uint64_t hash = 0xCBF29CE484222325ull;
+    for (const RandomCase* r : {&plain, &perVertex}) {
+        hashBytes(hash, r->mesh.outputs.data(), r->mesh.outputs.size() * sizeof(OutputVertex));
+        hashBytes(hash, r->mesh.doneFlags.data(), r->mesh.doneFlags.size() * sizeof(int32_t));
+    }
+    return static_cast<uint32_t>(hash ^ (hash >> 32));
+}
+
+TEST(Differential, EveryRoutineMatchesTheReferenceAndTheGoldenChecksums) {
     const std::vector<RoutineUnderTest> routines = allRoutines();
-    Random random(seed);
+    const RoutineUnderTest plainReference = referenceFor(false);
+    const RoutineUnderTest perVertexReference = referenceFor(true);
+    Random random(kSeed);
     uint64_t checksum = 0xCBF29CE484222325ull;
-    for (int round = 0; round < rounds; ++round) {
+    int firstDifferentRound = -1;
+    for (int round = 0; round < kRounds; ++round) {
         const RandomCase original = randomCase(random);
-        // Reference results: index 2 and 3 are the plain and per-vertex scalar routines.
         RandomCase plain = original, perVertex = original;
-        routines[2].run(plain.mesh, plain.inputs);
-        routines[3].run(perVertex.mesh, perVertex.inputs);
+        plainReference.run(plain.mesh, plain.inputs);
+        perVertexReference.run(perVertex.mesh, perVertex.inputs);
         for (const RandomCase* r : {&plain, &perVertex}) {
             hashBytes(checksum, r->mesh.outputs.data(),
                       r->mesh.outputs.size() * sizeof(OutputVertex));
             hashBytes(checksum, r->mesh.doneFlags.data(),
                       r->mesh.doneFlags.size() * sizeof(int32_t));
         }
+        if (firstDifferentRound < 0 && roundChecksum(plain, perVertex) != kRoundChecksums[round])
+            firstDifferentRound = round;
         for (const RoutineUnderTest& routine : routines) {
             RandomCase mine = original;
             routine.run(mine.mesh, mine.inputs);
@@ -121,8 +141,10 @@ TEST(Differential, EveryRoutineMatchesTheReferenceAndTheGoldenChecksum) {
                 << routine.name << " in round " << round;
         }
     }
-    std::printf("checksum of %d seeded rounds: 0x%016" PRIX64 "\n", rounds, checksum);
-    EXPECT_EQ(checksum, goldenChecksum);
+    std::printf("checksum of %d seeded rounds: 0x%016" PRIX64 "\n", kRounds, checksum);
+    EXPECT_EQ(firstDifferentRound, -1)
+        << "the reference's bytes first differ in round " << firstDifferentRound;
+    EXPECT_EQ(checksum, kGoldenChecksum);
 }
 
 }  // namespace

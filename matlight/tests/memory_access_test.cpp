@@ -29,7 +29,7 @@ struct GuardedHost {
             lights.as<LaneVector>()[i] =
                 lanes(v, static_cast<int16_t>(v + 3), static_cast<int16_t>(40 - v), 16);
         }
-        std::memset(outputs.data(), hostBytePattern, outputs.size());
+        std::memset(outputs.data(), kHostBytePattern, outputs.size());
         if (!list.empty()) std::memcpy(indices.data(), list.data(), indices.size());
         const MaterialInputs in = neutralInputs();
         *filter.as<LightFilter>() = in.filter;
@@ -76,7 +76,7 @@ TEST_P(MemoryAccess, WritesOnlyDoneFlagsAndColourBytesUpToTheLastVertex) {
     std::memcpy(expected.lights.data(), host.lights.data(), host.lights.size());
     expected.doneFlags[4096] = 2;
     expected.indices = list;
-    allRoutines()[2].run(expected, neutralInputs());
+    referenceFor(false).run(expected, neutralInputs());
 
     EXPECT_EQ(0, std::memcmp(host.outputs.data(), expected.outputs.data(), host.outputs.size()));
     EXPECT_EQ(0,

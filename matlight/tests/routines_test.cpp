@@ -19,13 +19,13 @@ void expectColours(const OutputVertex& v, PackedColour lit, PackedColour highlig
 
 void expectUntouched(const OutputVertex& v) {
     OutputVertex pristine;
-    std::memset(&pristine, hostBytePattern, sizeof pristine);
+    std::memset(&pristine, kHostBytePattern, sizeof pristine);
     EXPECT_EQ(0, std::memcmp(&v, &pristine, sizeof v));
 }
 
 void expectHostBytesKept(const OutputVertex& v) {
-    for (unsigned char b : v.host) EXPECT_EQ(b, hostBytePattern);
-    for (unsigned char b : v.hostTail) EXPECT_EQ(b, hostBytePattern);
+    for (unsigned char b : v.host) EXPECT_EQ(b, kHostBytePattern);
+    for (unsigned char b : v.hostTail) EXPECT_EQ(b, kHostBytePattern);
 }
 
 // Vertices 0-3: done 0, 0, 1, 0; skip 0, 1, 0, 0; list 3, 1, 3, 2.

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "coefficients.h"
-#include "floating_point_guard.h"
-#include "shade_scalar.h"
+#include "fpu.h"
+#include "arch/generic/shader_c.h"
 #include "test_support.h"
 
 namespace matlight::testing {

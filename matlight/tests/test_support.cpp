@@ -1,7 +1,10 @@
 #include "test_support.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "apply_material.h"
-#include "reference_routines.h"
+#include <matlight/reference_routines.h>
 
 namespace matlight::testing {
 
@@ -48,7 +51,7 @@ uint64_t laneBits(const LaneVector& v) {
 
 HostMesh::HostMesh(size_t vertexCount)
     : lights(vertexCount), doneFlags(vertexCount), skipFlags(vertexCount), outputs(vertexCount) {
-    std::memset(outputs.data(), hostBytePattern, outputs.size() * sizeof(OutputVertex));
+    std::memset(outputs.data(), kHostBytePattern, outputs.size() * sizeof(OutputVertex));
 }
 
 void RoutineUnderTest::run(HostMesh& mesh, const MaterialInputs& in) const {
@@ -76,14 +79,25 @@ std::vector<RoutineUnderTest> allRoutines() {
         {"referenceApplyMaterial", false, fromExport(referenceApplyMaterial)},
         {"referenceApplyMaterialPerVertex", true, fromExport(referenceApplyMaterialPerVertex)},
     };
-    for (int i = 0; i < compiledKernelCount; ++i) {
-        const ColourKernel& k = *compiledKernels[i];
+    for (int i = 0; i < kCompiledKernelCount; ++i) {
+        const ColourKernel& k = *kCompiledKernels[i];
         routines.push_back(
             {std::string(k.name) + "UnlessDone", false, fromKernel(k.colourUnlessDone)});
         routines.push_back({std::string(k.name) + "UnlessSkippedOrDone", true,
                             fromKernel(k.colourUnlessSkippedOrDone)});
     }
     return routines;
+}
+
+RoutineUnderTest routineNamed(const std::string& name) {
+    for (RoutineUnderTest& routine : allRoutines())
+        if (routine.name == name) return routine;
+    std::fprintf(stderr, "no routine named %s in this build\n", name.c_str());
+    std::abort();
+}
+
+RoutineUnderTest referenceFor(bool honoursSkipFlags) {
+    return routineNamed(honoursSkipFlags ? "scalarUnlessSkippedOrDone" : "scalarUnlessDone");
 }
 
 }  // namespace matlight::testing

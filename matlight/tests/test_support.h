@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "colour_kernels.h"
+#include "kernel_table.h"
 
 namespace matlight::testing {
 
@@ -45,7 +45,7 @@ struct HostMesh {
 };
 
 // The byte the host part of every output record is filled with, so that a stray write shows.
-constexpr unsigned char hostBytePattern = 0xA5;
+constexpr unsigned char kHostBytePattern = 0xA5;
 
 using ApplyFunction =
     std::function<void(const VertexLightBuffer*, const LightFilter*, const AmbientLevel*,
@@ -59,8 +59,15 @@ struct RoutineUnderTest {
 };
 
 // The two exported routines, the two scalar reference routines, and both forms of every compiled
-// kernel run through the same floating-point set-up.
+// kernel run through the same floating-point set-up. Kernel forms are named
+// "<kernel>UnlessDone" and "<kernel>UnlessSkippedOrDone".
 std::vector<RoutineUnderTest> allRoutines();
+
+// The routine of that name from allRoutines(); aborts the test program if there is none.
+RoutineUnderTest routineNamed(const std::string& name);
+
+// The portable kernel's form with the same skip rule: what every routine is compared against.
+RoutineUnderTest referenceFor(bool honoursSkipFlags);
 
 }  // namespace matlight::testing
 

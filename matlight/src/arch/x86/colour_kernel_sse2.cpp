@@ -1,6 +1,7 @@
 // The SSE2 kernels: the shared traversals over the SSE2 shader.
+#include "arch/x86/shader_sse2.h"
+#include "arch/x86/x86_kernels.h"
 #include "colour_traversal.h"
-#include "shader_sse2.h"
 
 namespace matlight {
 

@@ -1,7 +1,6 @@
-// The per-vertex kernel in SSE2 (x86_64), without touching the MMX state. (Shading two vertices
-// per register was measured too and gained nothing over unrolling.)
-#ifndef MATLIGHT_SHADER_SSE2_H
-#define MATLIGHT_SHADER_SSE2_H
+// The per-vertex kernel in SSE2 (x86_64), without touching the MMX state.
+#ifndef MATLIGHT_ARCH_X86_SHADER_SSE2_H
+#define MATLIGHT_ARCH_X86_SHADER_SSE2_H
 
 #include <emmintrin.h>
 
@@ -13,6 +12,10 @@ inline __m128i loadEight(const void* bytes) {
     return _mm_loadl_epi64(static_cast<const __m128i*>(bytes));
 }
 
+// lit = clamp(sat(wrap(v * mul) + add)),
+// highlight = (widen(clamp(wrap(sat(v - threshold) << 4))) * material) >> 8,
+// per lane, one vertex per register; instructions are tagged with the reference's step names.
+//
 // Both chains run side by side in one register: the lit chain in lanes 0-3, the highlight chain
 // in lanes 4-7, each on its own copy of the light. Every step is one instruction over all eight
 // lanes, with coefficients chosen so that each step is the identity on the chain it does not
@@ -35,13 +38,13 @@ struct Sse2Shader {
                                                          unsigned char* slot) const {
         const __m128i light = loadEight(&lightValues);
         __m128i lanes = _mm_unpacklo_epi64(light, light);
-        lanes = _mm_subs_epi16(lanes, subtrahend);
-        lanes = _mm_mullo_epi16(lanes, multiplier);
-        lanes = _mm_adds_epi16(lanes, addend);
-        lanes = _mm_unpacklo_epi8(_mm_packus_epi16(lanes, lanes), zero);
-        lanes = _mm_mullo_epi16(lanes, byteScale);
-        lanes = _mm_srli_epi16(lanes, 8);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(slot), _mm_packus_epi16(lanes, lanes));
+        lanes = _mm_subs_epi16(lanes, subtrahend);                        // excess
+        lanes = _mm_mullo_epi16(lanes, multiplier);                       // scale | shift
+        lanes = _mm_adds_epi16(lanes, addend);                            // ambient
+        lanes = _mm_unpacklo_epi8(_mm_packus_epi16(lanes, lanes), zero);  // clamp, widen
+        lanes = _mm_mullo_epi16(lanes, byteScale);                        // tint
+        lanes = _mm_srli_epi16(lanes, 8);                                 // down
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(slot), _mm_packus_epi16(lanes, lanes));  // pack
     }
 
     void finish() const {}

@@ -1,7 +1,7 @@
 // The per-vertex kernel in MMX: all four components of a vertex in the lanes of one 64-bit
 // register, with the coefficient vectors and a zero vector held in registers for the whole list.
-#ifndef MATLIGHT_SHADER_MMX_H
-#define MATLIGHT_SHADER_MMX_H
+#ifndef MATLIGHT_ARCH_X86_SHADER_MMX_H
+#define MATLIGHT_ARCH_X86_SHADER_MMX_H
 
 #include <mmintrin.h>
 
@@ -21,6 +21,9 @@ inline __m64 loadLightOnce(const LaneVector& light) {
     return lanes;
 }
 
+// lit = clamp(sat(wrap(v * mul) + add)),
+// highlight = (widen(clamp(wrap(sat(v - threshold) << 4))) * material) >> 8,
+// per lane; each instruction is tagged with the step names of the scalar reference.
 struct MmxShader {
     explicit MmxShader(const MaterialCoefficients& c)
         : addVector(loadLanes(c.addVector)),
@@ -33,15 +36,15 @@ struct MmxShader {
     inline __attribute__((always_inline)) void shadeInto(const LaneVector& lightValues,
                                                          unsigned char* slot) const {
         const __m64 light = loadLightOnce(lightValues);
-        __m64 lit = _mm_mullo_pi16(light, mulVector);
-        __m64 excess = _mm_subs_pi16(light, thresholdVector);
-        excess = _mm_slli_pi16(excess, 4);
-        const __m64 excessBytes = _mm_packs_pu16(excess, excess);
-        lit = _mm_adds_pi16(lit, addVector);
-        __m64 highlight = _mm_unpacklo_pi8(excessBytes, zero);
-        highlight = _mm_mullo_pi16(highlight, materialVector);
-        highlight = _mm_srli_pi16(highlight, 8);
-        *reinterpret_cast<__m64*>(slot) = _mm_packs_pu16(lit, highlight);
+        __m64 lit = _mm_mullo_pi16(light, mulVector);                      // scale
+        __m64 excess = _mm_subs_pi16(light, thresholdVector);              // excess
+        excess = _mm_slli_pi16(excess, 4);                                 // shift
+        const __m64 excessBytes = _mm_packs_pu16(excess, excess);          // clamp
+        lit = _mm_adds_pi16(lit, addVector);                               // ambient
+        __m64 highlight = _mm_unpacklo_pi8(excessBytes, zero);             // widen
+        highlight = _mm_mullo_pi16(highlight, materialVector);             // tint
+        highlight = _mm_srli_pi16(highlight, 8);                           // down
+        *reinterpret_cast<__m64*>(slot) = _mm_packs_pu16(lit, highlight);  // pack
     }
 
     // The MMX registers alias the x87 stack: leave it empty for the host's floating point.

@@ -5,7 +5,7 @@
 // touches the environment only when it must: when the caller has an unmasked exception pending on
 // entry, or when the call changed the exception flags or the stack top. The condition codes
 // C0-C3 are scratch, as after any x87 instruction.
-#include "floating_point_guard.h"
+#include "fpu.h"
 
 #include <string.h>
 
@@ -13,12 +13,12 @@ namespace matlight {
 namespace {
 
 // Precision 53 bits, round to nearest, all six exceptions masked.
-const uint16_t setUpControlWord = 0x027F;
+const uint16_t kSetUpControlWord = 0x027F;
 
 // Status word bits the caller gets back exactly: the six exception flags, stack fault, error
 // summary, stack top and busy.
-const uint16_t keptStatusBits = 0xB8FF;
-const uint16_t errorSummary = 0x0080;
+const uint16_t kKeptStatusBits = 0xB8FF;
+const uint16_t kErrorSummary = 0x0080;
 
 struct X87Environment {
     uint16_t control, unused0, status, unused1, tag, unused2;
@@ -41,13 +41,13 @@ static_assert(sizeof(SavedState) <= 40, "fits the guard's storage");
 __attribute__((noinline)) FloatingPointGuard::FloatingPointGuard() {
     SavedState s;
     __asm__ __volatile__("fnstcw %0\n\tfnstsw %1" : "=m"(s.control), "=m"(s.status) : : "memory");
-    s.wholeEnvironmentSaved = (s.status & errorSummary) != 0;
+    s.wholeEnvironmentSaved = (s.status & kErrorSummary) != 0;
     if (s.wholeEnvironmentSaved) {
         // An unmasked exception is pending: loading a control word would raise it. fnstenv keeps
         // it for the caller, fnclex drops it for us.
         __asm__ __volatile__("fnstenv %0\n\tfnclex" : "=m"(s.environment) : : "memory");
     }
-    __asm__ __volatile__("fldcw %0" : : "m"(setUpControlWord) : "memory");
+    __asm__ __volatile__("fldcw %0" : : "m"(kSetUpControlWord) : "memory");
     memcpy(saved_, &s, sizeof s);
 }
 
@@ -61,8 +61,8 @@ __attribute__((noinline)) FloatingPointGuard::~FloatingPointGuard() {
     }
     uint16_t status;
     __asm__ __volatile__("fnstsw %0" : "=m"(status) : : "memory");
-    if (((status ^ s.status) & keptStatusBits) != 0) {
-        if ((s.status & keptStatusBits) == 0) {
+    if (((status ^ s.status) & kKeptStatusBits) != 0) {
+        if ((s.status & kKeptStatusBits) == 0) {
             // The common case of a caller with no flags raised: clearing ours is enough.
             __asm__ __volatile__("fnclex" : : : "memory");
         } else {
@@ -73,6 +73,18 @@ __attribute__((noinline)) FloatingPointGuard::~FloatingPointGuard() {
         }
     }
     __asm__ __volatile__("fldcw %0" : : "m"(s.control) : "memory");
+}
+
+// fistp under the round-toward-zero mode, set once for the whole batch. A plain cast would switch
+// the mode twice for every value, and the switch stalls the x87 unit.
+void truncateTowardZero(const double* values, int64_t* truncated, int count) {
+    uint16_t callersControl;
+    __asm__ __volatile__("fnstcw %0" : "=m"(callersControl) : : "memory");
+    const uint16_t towardZero = callersControl | 0x0C00;
+    __asm__ __volatile__("fldcw %0" : : "m"(towardZero) : "memory");
+    for (int i = 0; i < count; ++i)
+        __asm__ __volatile__("fistpll %0" : "=m"(truncated[i]) : "t"(values[i]) : "st");
+    __asm__ __volatile__("fldcw %0" : : "m"(callersControl) : "memory");
 }
 
 }  // namespace matlight

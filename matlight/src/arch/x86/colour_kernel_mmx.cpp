@@ -1,6 +1,7 @@
 // The MMX kernels: the shared traversals over the MMX shader.
+#include "arch/x86/shader_mmx.h"
+#include "arch/x86/x86_kernels.h"
 #include "colour_traversal.h"
-#include "shader_mmx.h"
 
 namespace matlight {
 

@@ -1,6 +1,7 @@
-#include "reference_routines.h"
+#include <matlight/reference_routines.h>
 
 #include "apply_material.h"
+#include "arch/generic/generic_kernels.h"
 
 namespace matlight {
 
