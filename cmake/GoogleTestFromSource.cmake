@@ -10,7 +10,7 @@ set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
 add_subdirectory(${GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 
 # Test programs for Windows import only system DLLs, so they run under Wine from the build folder.
-function(matlight_test_executable_options target)
+function(set_test_program_options target)
   if(MATLIGHT_WINDOWS)
     target_link_options(${target} PRIVATE -static)
   endif()
@@ -19,8 +19,8 @@ endfunction()
 # Registers a GoogleTest program with ctest, named by the test names alone (the parameter values
 # of table tests are long byte dumps). Discovery runs at test time: under Wine the prefix
 # may not exist when the build runs, and its first start takes seconds.
-function(matlight_add_gtest target)
-  matlight_test_executable_options(${target})
+function(add_gtest_program target)
+  set_test_program_options(${target})
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120

@@ -16,9 +16,9 @@ struct QuantiseCase {
     int16_t expected;
 };
 
-const float infinity = std::numeric_limits<float>::infinity();
+const float kInfinity = std::numeric_limits<float>::infinity();
 
-const QuantiseCase quantiseCases[] = {
+const QuantiseCase kQuantiseCases[] = {
     {0.5f, kColourScale, 128},  // 127.5 rounds half up
     {1.0f, kColourScale, 255},
     {0.7f, kColourScale, 178},  // 178.4999..., not the single-precision product 178.5
@@ -35,8 +35,8 @@ const QuantiseCase quantiseCases[] = {
     {-134217728.0f, kLightScale, 1},  // -2^31 + 0.5 truncates to -2147483647, low bits 1
     {1e10f, kColourScale, 0},
     {-1e10f, kLightScale, 0},
-    {infinity, kColourScale, 0},
-    {-infinity, kLightScale, 0},
+    {kInfinity, kColourScale, 0},
+    {-kInfinity, kLightScale, 0},
     {std::numeric_limits<float>::quiet_NaN(), kColourScale, 0},
     {floatFromBits(0x00000001), kColourScale, 0},  // smallest denormal
 };
@@ -49,7 +49,7 @@ TEST_P(Quantise, GivesTheLaneValue) {
     EXPECT_EQ(quantise(c.x, c.k), c.expected) << c.x << " x " << int(c.k);
 }
 
-INSTANTIATE_TEST_SUITE_P(Edges, Quantise, ::testing::ValuesIn(quantiseCases));
+INSTANTIATE_TEST_SUITE_P(Edges, Quantise, ::testing::ValuesIn(kQuantiseCases));
 
 MaterialCoefficients prepared(const MaterialInputs& in) {
     FloatingPointGuard guard;

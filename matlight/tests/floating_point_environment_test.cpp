@@ -28,49 +28,49 @@ MaterialInputs environmentSensitiveInputs() {
 }
 
 // Light 0, 32, 1, 1 shows each of those lanes in the output bytes.
-const PackedColour expectedLit = 0x100FFF4C;
-const PackedColour expectedHighlight = 0x0F00B100;
+const PackedColour kExpectedLit = 0x100FFF4C;
+const PackedColour kExpectedHighlight = 0x0F00B100;
 
 struct HostileState {
     const char* name;
     FloatingPointState state;
 };
 
-constexpr uint16_t allMasked = 0x003F;
-constexpr uint16_t precision24 = 0x0000, precision53 = 0x0200, precision64 = 0x0300;
-constexpr uint16_t nearest = 0x0000, down = 0x0400, up = 0x0800, towardZero = 0x0C00;
-constexpr uint16_t reserved = 0x0040;
-constexpr uint32_t mxcsrDefault = 0x1F80;
-constexpr uint32_t mxcsrFlushToZero = 0x8000, mxcsrDenormalsAreZero = 0x0040;
+constexpr uint16_t kAllMasked = 0x003F;
+constexpr uint16_t kPrecision24 = 0x0000, kPrecision53 = 0x0200, kPrecision64 = 0x0300;
+constexpr uint16_t kNearest = 0x0000, kDown = 0x0400, kUp = 0x0800, kTowardZero = 0x0C00;
+constexpr uint16_t kReserved = 0x0040;
+constexpr uint32_t kMxcsrDefault = 0x1F80;
+constexpr uint32_t kMxcsrFlushToZero = 0x8000, kMxcsrDenormalsAreZero = 0x0040;
 
 constexpr FloatingPointState x87(uint16_t control, uint16_t status = 0) {
-    return {static_cast<uint16_t>(control | reserved), status, 0xFFFF, mxcsrDefault};
+    return {static_cast<uint16_t>(control | kReserved), status, 0xFFFF, kMxcsrDefault};
 }
 constexpr FloatingPointState sse(uint32_t mxcsr) { return {0x037F, 0, 0xFFFF, mxcsr}; }
 
-const HostileState hostileStates[] = {
-    {"X87Precision24Nearest", x87(allMasked | precision24 | nearest)},
-    {"X87Precision24TowardZero", x87(allMasked | precision24 | towardZero)},
-    {"X87Precision53Down", x87(allMasked | precision53 | down)},
-    {"X87Precision53Up", x87(allMasked | precision53 | up)},
-    {"X87Precision64Nearest", x87(allMasked | precision64 | nearest)},
-    {"X87Precision64Down", x87(allMasked | precision64 | down)},
-    {"X87Precision64Up", x87(allMasked | precision64 | up)},
-    {"X87Precision64TowardZero", x87(allMasked | precision64 | towardZero)},
+const HostileState kHostileStates[] = {
+    {"X87Precision24Nearest", x87(kAllMasked | kPrecision24 | kNearest)},
+    {"X87Precision24TowardZero", x87(kAllMasked | kPrecision24 | kTowardZero)},
+    {"X87Precision53Down", x87(kAllMasked | kPrecision53 | kDown)},
+    {"X87Precision53Up", x87(kAllMasked | kPrecision53 | kUp)},
+    {"X87Precision64Nearest", x87(kAllMasked | kPrecision64 | kNearest)},
+    {"X87Precision64Down", x87(kAllMasked | kPrecision64 | kDown)},
+    {"X87Precision64Up", x87(kAllMasked | kPrecision64 | kUp)},
+    {"X87Precision64TowardZero", x87(kAllMasked | kPrecision64 | kTowardZero)},
     // Masked flags already raised by the host stay raised; our own flags do not leak out.
-    {"X87PendingMaskedFlags", x87(allMasked | precision64 | nearest, 0x0021)},
+    {"X87PendingMaskedFlags", x87(kAllMasked | kPrecision64 | kNearest, 0x0021)},
     // The host's inexact flag already raised, as after almost any host arithmetic.
-    {"X87PendingInexact", x87(allMasked | precision53 | nearest, 0x0020)},
+    {"X87PendingInexact", x87(kAllMasked | kPrecision53 | kNearest, 0x0020)},
     // Every exception unmasked: any exception the set-up raised would trap.
-    {"X87AllUnmasked", x87(precision24 | up)},
+    {"X87AllUnmasked", x87(kPrecision24 | kUp)},
     // Unmasked with flags pending: the host's next waiting instruction traps, not ours.
     {"X87UnmaskedWithPendingFlags",
-     x87(0x0001 | precision53 | down, 0x0020 | 0x0001 | 0x0080 | 0x8000)},
-    {"MxcsrDown", sse(mxcsrDefault | 0x2000)},
-    {"MxcsrUp", sse(mxcsrDefault | 0x4000)},
-    {"MxcsrTowardZero", sse(mxcsrDefault | 0x6000)},
+     x87(0x0001 | kPrecision53 | kDown, 0x0020 | 0x0001 | 0x0080 | 0x8000)},
+    {"MxcsrDown", sse(kMxcsrDefault | 0x2000)},
+    {"MxcsrUp", sse(kMxcsrDefault | 0x4000)},
+    {"MxcsrTowardZero", sse(kMxcsrDefault | 0x6000)},
     {"MxcsrFlushToZeroDenormalsAreZero",
-     sse(mxcsrDefault | mxcsrFlushToZero | mxcsrDenormalsAreZero)},
+     sse(kMxcsrDefault | kMxcsrFlushToZero | kMxcsrDenormalsAreZero)},
     {"MxcsrAllUnmaskedWithFlags", sse(0x003F | 0x4000)},
 };
 
@@ -78,7 +78,7 @@ struct ExportedRoutine {
     const char* name;
     MatlightApplyFunction apply;
 };
-const ExportedRoutine exportedRoutines[] = {
+const ExportedRoutine kExportedRoutines[] = {
     {"mmxApplyMaterial_", mmxApplyMaterial_},
     {"mmxApplyMaterialPerVertex_", mmxApplyMaterialPerVertex_}};
 
@@ -98,7 +98,7 @@ void expectStateKept(const FloatingPointState& hostile, const FloatingPointState
 TEST_P(HostileEnvironment, SameColoursAndTheHostStateComesBack) {
     const FloatingPointState& hostile = GetParam().state;
     const MaterialInputs in = environmentSensitiveInputs();
-    for (const ExportedRoutine& routine : exportedRoutines) {
+    for (const ExportedRoutine& routine : kExportedRoutines) {
         HostMesh mesh(2);
         mesh.lights[1] = lanes(0, 32, 1, 1);
         mesh.indices = {1, 1};
@@ -109,8 +109,8 @@ TEST_P(HostileEnvironment, SameColoursAndTheHostStateComesBack) {
             routine.apply(&buffer, &in.filter, &in.ambient, &in.material, &list, out, 0);
         });
         expectStateKept(hostile, after, routine.name);
-        EXPECT_EQ(mesh.outputs[1].litColour, expectedLit) << routine.name;
-        EXPECT_EQ(mesh.outputs[1].highlightColour, expectedHighlight) << routine.name;
+        EXPECT_EQ(mesh.outputs[1].litColour, kExpectedLit) << routine.name;
+        EXPECT_EQ(mesh.outputs[1].highlightColour, kExpectedHighlight) << routine.name;
     }
 }
 
@@ -120,7 +120,7 @@ TEST_P(HostileEnvironment, AnEmptyListAlsoGivesTheStateBack) {
     HostMesh mesh(1);
     const VertexLightBuffer buffer = mesh.buffer();
     const VertexIndexList empty = {nullptr, 0};
-    for (const ExportedRoutine& routine : exportedRoutines) {
+    for (const ExportedRoutine& routine : kExportedRoutines) {
         const FloatingPointState after = stateAfterCallUnder(hostile, [&] {
             routine.apply(&buffer, &in.filter, &in.ambient, &in.material, &empty,
                           mesh.outputs.data(), 0);
@@ -129,13 +129,13 @@ TEST_P(HostileEnvironment, AnEmptyListAlsoGivesTheStateBack) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(States, HostileEnvironment, ::testing::ValuesIn(hostileStates),
+INSTANTIATE_TEST_SUITE_P(States, HostileEnvironment, ::testing::ValuesIn(kHostileStates),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HostileEnvironment, TheTestProgramItselfStartsClean) {
     // Guards the harness: a test run that left exceptions unmasked would hide failures above.
     const FloatingPointState now = currentState();
-    EXPECT_EQ(now.x87Control & allMasked, allMasked);
+    EXPECT_EQ(now.x87Control & kAllMasked, kAllMasked);
     EXPECT_EQ(now.mxcsr & 0x1F80u, 0x1F80u);
 }
 

@@ -8,7 +8,7 @@
 namespace matlight::testing {
 namespace {
 
-constexpr size_t allVertices = 65536;
+constexpr size_t kAllVertices = 65536;
 
 // A host whose every array and record sits in its own guarded pages.
 struct GuardedHost {
@@ -67,12 +67,12 @@ TEST_P(MemoryAccess, AnEmptyListReadsOnlyTheRecords) {
 
 TEST_P(MemoryAccess, WritesOnlyDoneFlagsAndColourBytesUpToTheLastVertex) {
     const std::vector<uint16_t> list = {65535, 0, 65535, 4096, 0, 65534, 12345};
-    GuardedHost host(allVertices, list);
+    GuardedHost host(kAllVertices, list);
     host.doneFlags.as<int32_t>()[4096] = 2;
     host.run(GetParam());
 
     // The same inputs in plain memory through the scalar reference.
-    HostMesh expected(allVertices);
+    HostMesh expected(kAllVertices);
     std::memcpy(expected.lights.data(), host.lights.data(), host.lights.size());
     expected.doneFlags[4096] = 2;
     expected.indices = list;
@@ -87,7 +87,7 @@ TEST_P(MemoryAccess, WritesOnlyDoneFlagsAndColourBytesUpToTheLastVertex) {
 }
 
 TEST_P(MemoryAccess, DoneVerticesCostOnlyTheirFlag) {
-    GuardedHost host(allVertices, {3, 65535, 3, 70});
+    GuardedHost host(kAllVertices, {3, 65535, 3, 70});
     for (uint32_t i : {3u, 65535u, 70u}) host.doneFlags.as<int32_t>()[i] = 1;
     host.doneFlags.protect(Access::readOnly);
     host.lights.protect(Access::none);
@@ -97,7 +97,7 @@ TEST_P(MemoryAccess, DoneVerticesCostOnlyTheirFlag) {
 
 TEST_P(MemoryAccess, SkipFlagsAreReadOnlyByThePerVertexForm) {
     const RoutineUnderTest& routine = GetParam();
-    GuardedHost host(allVertices, {9, 65535, 9});
+    GuardedHost host(kAllVertices, {9, 65535, 9});
     if (routine.honoursSkipFlags) {
         // Every listed vertex skipped: not even its done flag is read.
         host.skipFlags.protect(Access::readWrite);

@@ -33,10 +33,10 @@ MaterialInputs withOffset(float o0, float o1, float o2) {
     return in;
 }
 
-const float justAboveOne = floatFromBits(0x3F800001);  // 1.0000001192092896
-const float justBelowOneAndAHalf = floatFromBits(0x3FBFFFFF);
+const float kJustAboveOne = floatFromBits(0x3F800001);  // 1.0000001192092896
+const float kJustBelowOneAndAHalf = floatFromBits(0x3FBFFFFF);
 
-const ShadingCase shadingCases[] = {
+const ShadingCase kShadingCases[] = {
     {"UnitLight", neutralInputs(), lanes(16, 16, 16, 16), 0xFFFFFFFF, 0xFE000000},
     {"HalfLight", neutralInputs(), lanes(8, 8, 8, 8), 0x80808080, 0x7F000000},
     {"Dark", neutralInputs(), lanes(0, 0, 0, 0), 0x00000000, 0x00000000},
@@ -48,9 +48,9 @@ const ShadingCase shadingCases[] = {
     {"NegativeLightLightsHighlight", neutralInputs(), lanes(-17, -32, -2048, -32767), 0x10000000,
      0x0FFE0000},
     {"AlphaHighlightWraps", neutralInputs(), lanes(2047, 2048, 2063, 2064), 0x000000FF, 0x00FEFEFE},
-    {"MaterialAboveUnitWraps", withMaterial(0.0f, 1.0f, justAboveOne, 1.01f), lanes(32, 32, 32, 32),
-     0xFFFFFF00, 0x00FEFE00},
-    {"MaterialOneAndAHalf", withMaterial(1.5f, justBelowOneAndAHalf, 1.0f, 1.0f),
+    {"MaterialAboveUnitWraps", withMaterial(0.0f, 1.0f, kJustAboveOne, 1.01f),
+     lanes(32, 32, 32, 32), 0xFFFFFF00, 0x00FEFE00},
+    {"MaterialOneAndAHalf", withMaterial(1.5f, kJustBelowOneAndAHalf, 1.0f, 1.0f),
      lanes(32, 32, 32, 32), 0xFFFFFFFF, 0xFEFE7C7D},
     {"NegativeOffsetsTruncate", withOffset(-1.0f, -0.002f, -0.006f), lanes(32, 0, 0, 0), 0x000000FF,
      0x000000FE},
@@ -94,7 +94,7 @@ TEST_P(ShadingTable, EveryRoutineStoresTheKnownBytes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(KnownInputs, ShadingTable, ::testing::ValuesIn(shadingCases),
+INSTANTIATE_TEST_SUITE_P(KnownInputs, ShadingTable, ::testing::ValuesIn(kShadingCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ColourChannels, AccessorsPickTheirByte) {
