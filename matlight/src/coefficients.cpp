@@ -20,21 +20,13 @@ double scaledPlusHalf(float x, QuantiseScale k) {
     return static_cast<double>(x) * static_cast<double>(k) + 0.5;
 }
 
-// The last step: the truncated value's low 16 bits, or 0 where it does not fit 32 signed bits (the
-// units deliver not-a-number and overflow as INT64_MIN, which does not fit either).
-int16_t laneOfTruncated(int64_t truncated) {
-    const int32_t low = static_cast<int32_t>(truncated);
-    const bool fits32 = static_cast<int32_t>(truncated >> 32) == (low >> 31);
-    return fits32 ? static_cast<int16_t>(low) : int16_t{0};
-}
-
 }  // namespace
 
 int16_t quantise(float x, QuantiseScale k) {
     const double v = scaledPlusHalf(x, k);
-    int64_t truncated;
-    truncateTowardZero(&v, &truncated, 1);
-    return laneOfTruncated(truncated);
+    int16_t lane;
+    truncateToLanes(&v, &lane, 1);
+    return lane;
 }
 
 MaterialCoefficients prepareCoefficients(const LightFilter& filter, const AmbientLevel& ambient,
@@ -54,11 +46,8 @@ MaterialCoefficients prepareCoefficients(const LightFilter& filter, const Ambien
     scaled[1][3] = scaledPlusHalf(filter.scale[3], kLightScale);
     for (int i = 0; i < 4; ++i) scaled[2][i] = scaledPlusHalf(material.component[i], kColourScale);
 
-    int64_t truncated[3][4];
-    truncateTowardZero(&scaled[0][0], &truncated[0][0], 12);
     int16_t lanes[3][4];
-    for (int v = 0; v < 3; ++v)
-        for (int i = 0; i < 4; ++i) lanes[v][i] = laneOfTruncated(truncated[v][i]);
+    truncateToLanes(&scaled[0][0], &lanes[0][0], 12);
     MaterialCoefficients c;
     memcpy(c.addVector.lane, lanes[0], sizeof c.addVector);
     memcpy(c.mulVector.lane, lanes[1], sizeof c.mulVector);

@@ -1,7 +1,8 @@
 #include "kernel_table.h"
 
-// The build defines MATLIGHT_KERNELS_<FAMILY> for each family it compiles and
-// MATLIGHT_NATIVE_KERNEL as the record the library ships.
+// The build defines MATLIGHT_KERNELS_<FAMILY> for each family it compiles. Only the tests and the
+// benchmark link this table; the library links native_kernel.cpp alone, and so only the kernel
+// it ships.
 #include "arch/generic/generic_kernels.h"
 #if defined(MATLIGHT_KERNELS_MMX) || defined(MATLIGHT_KERNELS_SSE2)
 #  include "arch/x86/x86_kernels.h"
@@ -19,7 +20,5 @@ const ColourKernel* const kCompiledKernels[] = {
 #endif
 };
 const int kCompiledKernelCount = sizeof kCompiledKernels / sizeof kCompiledKernels[0];
-
-const ColourKernel& nativeKernel = MATLIGHT_NATIVE_KERNEL;
 
 }  // namespace matlight

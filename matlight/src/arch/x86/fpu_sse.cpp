@@ -1,6 +1,8 @@
 // x86_64: the coefficient set-up runs on SSE2, controlled by MXCSR alone.
 #include "fpu.h"
 
+#include "coefficients.h"
+
 #include <emmintrin.h>
 
 #include <string.h>
@@ -24,8 +26,10 @@ __attribute__((noinline)) FloatingPointGuard::~FloatingPointGuard() {
 }
 
 // cvttsd2si truncates whatever the rounding mode.
-void truncateTowardZero(const double* values, int64_t* truncated, int count) {
-    for (int i = 0; i < count; ++i) truncated[i] = _mm_cvttsd_si64(_mm_set_sd(values[i]));
+// Not-a-number, infinities and values beyond 64 bits give INT64_MIN.
+void truncateToLanes(const double* values, int16_t* lanes, int count) {
+    for (int i = 0; i < count; ++i)
+        lanes[i] = laneOfTruncated(_mm_cvttsd_si64(_mm_set_sd(values[i])));
 }
 
 }  // namespace matlight

@@ -7,6 +7,8 @@
 // C0-C3 are scratch, as after any x87 instruction.
 #include "fpu.h"
 
+#include "coefficients.h"
+
 #include <string.h>
 
 namespace matlight {
@@ -77,13 +79,17 @@ __attribute__((noinline)) FloatingPointGuard::~FloatingPointGuard() {
 
 // fistp under the round-toward-zero mode, set once for the whole batch. A plain cast would switch
 // the mode twice for every value, and the switch stalls the x87 unit.
-void truncateTowardZero(const double* values, int64_t* truncated, int count) {
+void truncateToLanes(const double* values, int16_t* lanes, int count) {
     uint16_t callersControl;
     __asm__ __volatile__("fnstcw %0" : "=m"(callersControl) : : "memory");
     const uint16_t towardZero = callersControl | 0x0C00;
     __asm__ __volatile__("fldcw %0" : : "m"(towardZero) : "memory");
-    for (int i = 0; i < count; ++i)
-        __asm__ __volatile__("fistpll %0" : "=m"(truncated[i]) : "t"(values[i]) : "st");
+    for (int i = 0; i < count; ++i) {
+        // Not-a-number, infinities and values beyond 64 bits store INT64_MIN.
+        int64_t truncated;
+        __asm__ __volatile__("fistpll %0" : "=m"(truncated) : "t"(values[i]) : "st");
+        lanes[i] = laneOfTruncated(truncated);
+    }
     __asm__ __volatile__("fldcw %0" : : "m"(callersControl) : "memory");
 }
 
