@@ -8,6 +8,7 @@ Usage: output_file_test.py --demo PROGRAM --work FOLDER [--emulator COMMAND] [--
 The Windows build runs under the emulator (Wine), which sees the same Linux folders.
 """
 import argparse
+import dataclasses
 import os
 import resource
 import shutil
@@ -55,15 +56,17 @@ def dos_attributes(path):
         return 0
 
 
+@dataclasses.dataclass
 class Case:
-    """name; setup(folder, windows); args; code: the expected exit code; error: text that the
-    error line must hold; check(folder, windows): returns a list of faults; names: every name
-    that the folder tree may hold afterwards; limit: a file size limit in bytes; posix_only."""
-
-    def __init__(self, name, setup, args, code, check, names, error=None, limit=None,
-                 posix_only=False):
-        self.name, self.setup, self.args, self.code, self.check = name, setup, args, code, check
-        self.names, self.error, self.limit, self.posix_only = names, error, limit, posix_only
+    name: str
+    setup: object       # setup(folder, windows) prepares the fresh folder
+    out: str            # the --out argument, relative to the folder
+    code: int           # the expected exit code
+    check: object       # check(folder, windows) returns a list of faults
+    names: set          # every name that the folder may hold afterwards
+    error: str = None   # text that the one error line must hold
+    limit: int = None   # a file size limit in bytes
+    posix_only: bool = False
 
 
 def write(path, data=OLD, mode=None):
@@ -162,19 +165,19 @@ def check_fifo(folder, windows):
 
 
 CASES = [
-    Case("replaces_a_file_and_keeps_its_mode", setup_existing, ["out.png"], 0, check_existing,
+    Case("replaces_a_file_and_keeps_its_mode", setup_existing, "out.png", 0, check_existing,
          {"out.png"}),
-    Case("link_to_a_directory_is_refused", setup_directory_link, ["dirlink"], 2,
+    Case("link_to_a_directory_is_refused", setup_directory_link, "dirlink", 2,
          check_directory_link, {"adir", "dirlink"}, error="Is a directory"),
-    Case("trailing_slash_names_the_directory", setup_directory, ["adir/"], 2, check_nothing,
+    Case("trailing_slash_names_the_directory", setup_directory, "adir/", 2, check_nothing,
          {"adir"}, error="Is a directory"),
-    Case("link_to_a_file_replaces_its_target", setup_file_link, ["links/out.png"], 0,
+    Case("link_to_a_file_replaces_its_target", setup_file_link, "links/out.png", 0,
          check_file_link, {"pictures", "pictures/out.png", "links", "links/out.png"}),
-    Case("longest_legal_name", lambda folder, windows: None, [LONG_NAME], 0, check_long_name,
+    Case("longest_legal_name", lambda folder, windows: None, LONG_NAME, 0, check_long_name,
          {LONG_NAME}),
-    Case("file_size_limit_leaves_the_old_file", setup_old_file, ["out.png"], 2,
+    Case("file_size_limit_leaves_the_old_file", setup_old_file, "out.png", 2,
          check_old_file_kept, {"out.png"}, limit=1024),
-    Case("named_pipe_is_refused", setup_fifo, ["out.png"], 2, check_fifo, {"out.png"},
+    Case("named_pipe_is_refused", setup_fifo, "out.png", 2, check_fifo, {"out.png"},
          error="not a regular file", posix_only=True),
 ]
 
@@ -202,7 +205,7 @@ def run_case(case, options, work):
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
     case.setup(folder, options.windows)
-    command = options.emulator + [options.demo, "--out", case.args[0]] + SMALL
+    command = options.emulator + [options.demo, "--out", case.out] + SMALL
     # A Windows program cannot ignore SIGXFSZ, so under Wine the test ignores it for the
     # process, which then sees the full disk that Windows would report. The Wine server is
     # started first and without the limit, so that it can still save the prefix's registry.
