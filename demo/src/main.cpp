@@ -1,6 +1,7 @@
 // matlight-demo: a small host renderer. It loads the matlight library at run time, colours a
 // lit torus with it and writes the picture to a PNG file.
 #include "library_loader.h"
+#include "output_file.h"
 #include "png_output.h"
 #include "render.h"
 #include "scene.h"

@@ -2,6 +2,8 @@
 // program's arguments joined by single spaces; a single argument stays byte for byte.
 #include <gio/gio.h>
 #include <gtk/gtk.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +16,39 @@ namespace {
 // Shell-convention answers, so that the shared decision reads them as on Windows.
 constexpr std::int32_t kAccepted = 33;
 constexpr std::int32_t kRefused = 0;
+
+// How long the display may take to accept the launcher before it is treated as absent. A
+// local X server answers in milliseconds; one that takes the connection and never answers would
+// otherwise hold the launcher for ever.
+constexpr unsigned kDisplayTimeoutSeconds = 5;
+
+// The line that the alarm prints: the warning that could not be shown in a box.
+std::string unshownWarning;
+
+void giveUpOnTheDisplay(int) {
+    // Only async-signal-safe calls here: the connection is stuck somewhere inside GTK.
+    if (write(STDERR_FILENO, unshownWarning.data(), unshownWarning.size()) < 0) {
+        // Standard error is gone as well; the exit code still tells.
+    }
+    _exit(1);
+}
+
+// Opens the display as gtk_init_check() does, but gives up after kDisplayTimeoutSeconds: the
+// warning then goes to standard error and the launcher ends with 1, as without a display.
+bool openDisplayWithin(const char* message) {
+    unshownWarning = std::string(message) + "\n";
+    struct sigaction giveUp {};
+    giveUp.sa_handler = giveUpOnTheDisplay;
+    sigemptyset(&giveUp.sa_mask);
+    struct sigaction previous {};
+    sigaction(SIGALRM, &giveUp, &previous);
+    alarm(kDisplayTimeoutSeconds);
+    // No GTK options are taken from the command line: an argument is never an option here.
+    const bool opened = gtk_init_check(nullptr, nullptr);
+    alarm(0);
+    sigaction(SIGALRM, &previous, nullptr);
+    return opened;
+}
 
 class GioDesktop final : public sitelaunch::Desktop {
 public:
@@ -38,8 +73,7 @@ public:
     }
 
     void warn(const char* message, const char* caption) override {
-        // No GTK options are taken from the command line: an argument is never an option here.
-        if (!gtk_init_check(nullptr, nullptr)) {
+        if (!openDisplayWithin(message)) {
             std::fprintf(stderr, "%s\n", message);
             return;
         }

@@ -1,9 +1,12 @@
 // The built Linux sitelaunch, run in a private desktop set-up: its XDG folders hold only a
 // test handler, so nothing on the machine can be opened.
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -133,13 +136,14 @@ protected:
         }
     }
 
-    int launch(const std::vector<std::string>& arguments, std::vector<std::string> extraEnv = {}) {
+    int launch(const std::vector<std::string>& arguments, std::vector<std::string> extraEnv = {},
+               int limitMs = 60000) {
         std::vector<std::string> argv{SITELAUNCH_PATH};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         std::vector<std::string> env = env_;
         env.insert(env.end(), extraEnv.begin(), extraEnv.end());
         Child run = start(argv, env, root_ + "/work", root_ + "/output");
-        const int code = finish(run);
+        const int code = finish(run, limitMs);
         output_ = readFile(root_ + "/output");
         return code;
     }
@@ -230,6 +234,55 @@ TEST_F(Desktop, WithoutArgumentOrDisplayTheMessageGoesToStandardError) {
         EXPECT_EQ(launch(arguments), 1);
         EXPECT_EQ(output_, std::string(kMessage) + "\n");
     }
+}
+
+// A display that takes connections and never answers: the kernel completes each connection on
+// the listening socket, and nothing ever reads from it or replies.
+class SilentDisplay {
+public:
+    SilentDisplay() {
+        for (int number = 50; number < 200 && socket_ < 0; ++number) {
+            const int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(static_cast<uint16_t>(6000 + number));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (s >= 0 && bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                listen(s, 16) == 0) {
+                socket_ = s;
+                name_ = "127.0.0.1:" + std::to_string(number);
+            } else if (s >= 0) {
+                close(s);
+            }
+        }
+    }
+    ~SilentDisplay() {
+        if (socket_ >= 0) close(socket_);
+    }
+    const std::string& name() const { return name_; }
+
+private:
+    int socket_ = -1;
+    std::string name_;
+};
+
+// The wait is bounded well below the harness's limit: a launcher that hangs is killed (-2).
+constexpr int kHangLimitMs = 30000;
+
+TEST_F(Desktop, WithoutArgumentADisplayThatNeverAnswersGivesTheMessageOnStandardError) {
+    SilentDisplay display;
+    ASSERT_FALSE(display.name().empty()) << "no free display number";
+    EXPECT_EQ(launch({}, {"DISPLAY=" + display.name()}, kHangLimitMs), 1) << "-2: it hung";
+    EXPECT_EQ(output_, std::string(kMessage) + "\n");
+}
+
+TEST_F(Desktop, ADisplayThatNeverAnswersLeavesTheOpenPathAlone) {
+    SilentDisplay display;
+    ASSERT_FALSE(display.name().empty()) << "no free display number";
+    EXPECT_EQ(launch({"sitelaunch-test:page"}, {"DISPLAY=" + display.name()}, kHangLimitMs), 0)
+        << output_;
+    ASSERT_TRUE(waitForFile(received_)) << "the handler never ran; launcher said: " << output_;
+    EXPECT_EQ(readFile(received_), "sitelaunch-test:page");
 }
 
 // An X server of the test's own, on a display number that it picks itself.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <ostream>
 #include <string>
 
@@ -177,6 +178,105 @@ const RefusedCase kRefusedCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Launcher, Refused, testing::ValuesIn(kRefusedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Wine 8.0's ShellExecuteA overflows a buffer on its own stack when the item is 984 bytes or
+// longer (see the README): the launcher dies inside the call, with an access violation or, for
+// the longest items, even with exit code 0, and never gets the shell's answer.
+constexpr size_t kWine80ShellExecuteCrashLength = 984;
+
+bool underWine80() {
+    using VersionFunction = const char* (*)();
+    // Only Wine's ntdll exports this.
+    const auto version = reinterpret_cast<VersionFunction>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version")));
+    return version != nullptr &&
+           (std::strcmp(version(), "8.0") == 0 || std::strncmp(version(), "8.0.", 4) == 0);
+}
+
+// A URL scheme whose "open" runs `program` with the URL, for as long as it lives. It is
+// registered under HKEY_CLASSES_ROOT, the classes that Wine's shell reads.
+class TestScheme {
+public:
+    explicit TestScheme(const std::string& program) {
+        name_ = "sitelaunch-test-" + std::to_string(GetCurrentProcessId());
+        const std::string command = "\"" + program + "\" \"%1\"";
+        registered_ = setValue(name_, "URL Protocol", "") &&
+                      setValue(name_ + "\\shell\\open\\command", nullptr, command);
+    }
+    ~TestScheme() { RegDeleteTreeA(HKEY_CLASSES_ROOT, name_.c_str()); }
+    bool registered() const { return registered_; }
+    const std::string& name() const { return name_; }
+
+private:
+    static bool setValue(const std::string& key, const char* value, const std::string& data) {
+        HKEY handle = nullptr;
+        if (RegCreateKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                            &handle, nullptr) != ERROR_SUCCESS) {
+            return false;
+        }
+        const LONG result =
+            RegSetValueExA(handle, value, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                           static_cast<DWORD>(data.size() + 1));
+        RegCloseKey(handle);
+        return result == ERROR_SUCCESS;
+    }
+    std::string name_;
+    bool registered_ = false;
+};
+
+struct LongCase {
+    const char* name;
+    size_t length;  // of the whole argument
+    bool url;       // a URL of the test scheme, which the shell opens; else a missing file
+};
+
+std::ostream& operator<<(std::ostream& os, const LongCase& c) { return os << c.name; }
+
+class LongArgument : public testing::TestWithParam<LongCase> {};
+
+// The launcher neither shortens nor refuses a long argument: the shell gets it whole, and the
+// exit code is the shell's answer. Under Wine 8.0 the cases past its crash length assert that
+// the known fault is still there instead, so that a fixed Wine shows up as a failure here.
+TEST_P(LongArgument, ExitCodeIsTheShellsAnswerOrTheKnownWine80ShellExecuteCrash) {
+    const LongCase& c = GetParam();
+    const std::string folder = freshFolder("long");
+    const std::string probe = folder + "probe.exe";
+    ASSERT_TRUE(CopyFileA((sitelaunch_test::binaryFolder() + "sitelaunch_probe.exe").c_str(),
+                          probe.c_str(), FALSE));
+    TestScheme scheme(probe);
+    ASSERT_TRUE(scheme.registered()) << "cannot register the test scheme";
+    std::string argument = c.url ? scheme.name() + ":" : folder + "missing-";
+    while (argument.size() < c.length) argument += static_cast<char>('a' + argument.size() % 26);
+
+    auto started = sitelaunch_test::startLauncher("\"" + launcherPath() + "\" " + argument);
+    ASSERT_TRUE(started.ok);
+    const Finished finished = sitelaunch_test::waitForLauncher(started);
+    ASSERT_TRUE(finished.exited);
+    const std::string record = c.url ? waitForRecord(probe) : readFile(probe + ".ran");
+    // The probe ran with the whole URL as its one argument, or nothing ran at all.
+    const bool shellsAnswer =
+        c.url ? finished.exitCode == 0 &&
+                    field(record, "commandLine").find("\"" + argument + "\"") != std::string::npos
+              : finished.exitCode == 1 && record.empty() && finished.processesInJob == 1;
+
+    if (c.length >= kWine80ShellExecuteCrashLength && underWine80()) {
+        EXPECT_FALSE(shellsAnswer) << "Wine 8.0 no longer crashes in ShellExecuteA on an item of "
+                                   << c.length << " bytes: update this test and the README";
+        EXPECT_NE(finished.exitCode, 1u) << "the launcher did not die in ShellExecuteA";
+        return;
+    }
+    EXPECT_TRUE(shellsAnswer) << "exit code " << finished.exitCode << ", probe record:\n" << record;
+}
+
+const LongCase kLongCases[] = {
+    {"UrlOf900Bytes", 900, true},
+    {"MissingFileOf983Bytes", kWine80ShellExecuteCrashLength - 1, false},
+    {"MissingFileOf984Bytes", kWine80ShellExecuteCrashLength, false},
+    {"MissingFileOf4096Bytes", 4096, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Launcher, LongArgument, testing::ValuesIn(kLongCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
