@@ -8,7 +8,9 @@
 namespace demo {
 namespace {
 
-constexpr const char* kLibraryName = "libmatlight.so";
+// The run-time name (the SONAME): the unversioned libmatlight.so exists only where the
+// development files are installed. The build tree holds both beside the program.
+constexpr const char* kLibraryName = "libmatlight.so.1";
 
 std::string programDirectory() {
     char path[PATH_MAX];

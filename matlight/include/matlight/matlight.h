@@ -106,13 +106,13 @@ typedef void(MATLIGHT_CALL* MatlightApplyFunction)(const VertexLightBuffer*, con
 } /* extern "C" */
 #endif
 
-/* The layout the host and the library agree on. */
+/* The layout the host and the library agree on. <stddef.h> in C++ too: a host built without a C++
+ * library (the compiler's own headers only) can include this header as it is. */
+#include <stddef.h>
 #ifdef __cplusplus
 #  define MATLIGHT_STATIC_ASSERT(cond, msg) static_assert(cond, msg)
-#  include <cstddef>
 #else
 #  define MATLIGHT_STATIC_ASSERT(cond, msg) _Static_assert(cond, msg)
-#  include <stddef.h>
 #endif
 MATLIGHT_STATIC_ASSERT(sizeof(LaneVector) == 8, "LaneVector is 8 bytes");
 MATLIGHT_STATIC_ASSERT(sizeof(LightFilter) == 28, "LightFilter is seven floats");
