@@ -109,9 +109,18 @@ void timeVariant(benchmark::State& state, const Workload* w, Routine routine) {
     Host host(*w);
     for (auto _ : state) {
         host.reset();
-        const auto start = std::chrono::steady_clock::now();
-        host.run(routine);
-        const auto end = std::chrono::steady_clock::now();
+        std::chrono::steady_clock::time_point start, end;
+        if (w->setUpOnly) {
+            // No floating-point instruction of the program's own between the two clocks.
+            CallerStateScope caller(w->callerState);
+            start = std::chrono::steady_clock::now();
+            host.run(routine);
+            end = std::chrono::steady_clock::now();
+        } else {
+            start = std::chrono::steady_clock::now();
+            host.run(routine);
+            end = std::chrono::steady_clock::now();
+        }
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
     benchmark::DoNotOptimize(host.outputs.data());
@@ -220,6 +229,7 @@ int main(int argc, char** argv) {
         workloads.push_back(quarterSkipped(n));
     }
     for (uint32_t count : {1u, 3u, 16u}) workloads.push_back(shortLists(count));
+    for (const CallerState& state : callerStates()) workloads.push_back(setUpCalls(state));
 
     for (const Workload& w : workloads)
         if (!sameBytesAsTheReference(w, variants)) return 1;

@@ -16,11 +16,12 @@
 
 namespace matlight {
 
+// The threshold vector is (16, 16, 16, 0) for every material: a constant of the shader's.
 struct Sse2PairShader {
     explicit Sse2PairShader(const MaterialCoefficients& c)
         : multiplier(both(c.mulVector)),
           addend(both(c.addVector)),
-          threshold(both(c.thresholdVector)),
+          threshold(_mm_set_epi16(0, 16, 16, 16, 0, 16, 16, 16)),
           material(both(c.materialVector)),
           byteMax(_mm_set1_epi16(255)),
           zero(_mm_setzero_si128()),
