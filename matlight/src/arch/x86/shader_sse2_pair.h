@@ -62,6 +62,9 @@ struct Sse2PairShader {
     void finish() const {}
 
     inline __attribute__((always_inline)) __m128i shade(__m128i lights) const {
+        // Each light is read from the host's array once: left to itself the compiler loads it a
+        // second time for the second chain instead of copying the register.
+        __asm__("" : "+x"(lights));
         const __m128i lit = _mm_adds_epi16(_mm_mullo_epi16(lights, multiplier), addend);
         __m128i highlight = _mm_slli_epi16(_mm_subs_epi16(lights, threshold), 4);
         highlight = _mm_min_epi16(_mm_max_epi16(highlight, zero), byteMax);
