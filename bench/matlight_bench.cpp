@@ -109,9 +109,18 @@ void timeVariant(benchmark::State& state, const Workload* w, Routine routine) {
     Host host(*w);
     for (auto _ : state) {
         host.reset();
-        const auto start = std::chrono::steady_clock::now();
-        host.run(routine);
-        const auto end = std::chrono::steady_clock::now();
+        std::chrono::steady_clock::time_point start, end;
+        if (w->setUpOnly) {
+            // No floating-point instruction of the program's own between the two clocks.
+            CallerStateScope caller(w->callerState);
+            start = std::chrono::steady_clock::now();
+            host.run(routine);
+            end = std::chrono::steady_clock::now();
+        } else {
+            start = std::chrono::steady_clock::now();
+            host.run(routine);
+            end = std::chrono::steady_clock::now();
+        }
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
     benchmark::DoNotOptimize(host.outputs.data());
@@ -146,19 +155,38 @@ void printRatios(const std::vector<Workload>& workloads, RatioReporter& reporter
     }
 }
 
-// Where every entry is coloured, a kernel can be no faster than the slower of the floor and its
-// own shading; this shows which of the two binds on this machine.
-void printShadingBound(const std::vector<Workload>& workloads, RatioReporter& reporter) {
-    std::printf("\n%-22s %9s %9s %9s   %11s %10s\n", "every entry coloured", "shading", "floor",
-                "shipped", "shade/floor", "ship/shade");
+// Where every entry is coloured, a kernel can be no faster than the slower of the floor and the
+// best way of shading on its own: that is the bound, and which of the two it is shows what binds
+// on this machine.
+void printShadingBound(const std::vector<Workload>& workloads, RatioReporter& reporter,
+                       const std::vector<ShadingAlone>& shadings) {
+    std::printf("\n%-22s", "every entry coloured");
+    for (const ShadingAlone& s : shadings) std::printf(" %9s", s.name + 8);
+    std::printf(" %9s %9s %9s   %10s %10s\n", "floor", "bound", "shipped", "ship/floor",
+                "ship/bound");
     for (const Workload& w : workloads) {
         if (!w.everyEntryColoured) continue;
-        const double shading = reporter.nsPerIndex[w.name + "|shading"];
+        std::printf("%-22s", w.name.c_str());
+        double best = 0;
+        for (const ShadingAlone& s : shadings) {
+            const double ns = reporter.nsPerIndex[w.name + "|" + s.name];
+            best = best == 0 || ns < best ? ns : best;
+            std::printf(" %9.3f", ns);
+        }
         const double floor = reporter.nsPerIndex[w.name + "|floor"];
+        const double bound = best > floor ? best : floor;
         const double shipped = reporter.nsPerIndex[w.name + "|shipped"];
-        std::printf("%-22s %9.3f %9.3f %9.3f   %11.2f %10.2f\n", w.name.c_str(), shading, floor,
-                    shipped, shading / floor, shipped / shading);
+        std::printf(" %9.3f %9.3f %9.3f   %10.2f %10.2f\n", floor, bound, shipped, shipped / floor,
+                    shipped / bound);
     }
+}
+
+// A call of one done vertex, from each floating-point state of the caller: the set-up alone.
+void printSetUp(const std::vector<Workload>& workloads, RatioReporter& reporter) {
+    std::printf("\n%-22s %9s\n", "set-up (ns per call)", "shipped");
+    for (const Workload& w : workloads)
+        if (w.setUpOnly)
+            std::printf("%-22s %9.1f\n", w.name.c_str(), reporter.nsPerIndex[w.name + "|shipped"]);
 }
 
 void printKernels(const std::vector<Workload>& workloads, RatioReporter& reporter,
@@ -196,8 +224,10 @@ int main(int argc, char** argv) {
         {"scalar", viaExport(matlight::referenceApplyMaterial),
          viaExport(matlight::referenceApplyMaterialPerVertex), true},
         {"floor", viaExport(trafficFloor), viaExport(trafficFloorPerVertex), false},
-        {"shading", viaExport(shadingAlone), viaExport(shadingAlone), false, true},
     };
+    const std::vector<ShadingAlone> shadings = shadingAloneVariants();
+    for (const ShadingAlone& s : shadings)
+        variants.push_back({s.name, viaExport(s.run), viaExport(s.run), false, true});
     // --kernels adds every kernel compiled into this build, to compare the candidates.
     bool compareKernels = false;
     for (int i = 1; i < argc; ++i) compareKernels |= std::strcmp(argv[i], "--kernels") == 0;
@@ -220,6 +250,7 @@ int main(int argc, char** argv) {
         workloads.push_back(quarterSkipped(n));
     }
     for (uint32_t count : {1u, 3u, 16u}) workloads.push_back(shortLists(count));
+    for (const CallerState& state : callerStates()) workloads.push_back(setUpCalls(state));
 
     for (const Workload& w : workloads)
         if (!sameBytesAsTheReference(w, variants)) return 1;
@@ -255,7 +286,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&count, args.data());
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printRatios(workloads, reporter);
-    printShadingBound(workloads, reporter);
+    printShadingBound(workloads, reporter, shadings);
+    printSetUp(workloads, reporter);
     if (compareKernels) printKernels(workloads, reporter, variants);
     benchmark::Shutdown();
     return 0;

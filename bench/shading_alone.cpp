@@ -2,27 +2,99 @@
 
 #include <benchmark/benchmark.h>
 
+#include <type_traits>
+#include <utility>
+
 #include "native_shader.h"
 
 namespace matlight::bench {
+namespace {
 
-void MATLIGHT_CALL shadingAlone(const VertexLightBuffer* lightBuffer, const LightFilter*,
-                                const AmbientLevel*, const MaterialColour*,
-                                const VertexIndexList* indexList, OutputVertex*, int32_t) {
-    // The lane operations take the same time whatever the coefficients; hidden from the compiler
-    // all the same, so that it cannot fold them away.
+// The lane operations take the same time whatever the coefficients; hidden from the compiler all
+// the same, so that it cannot fold them away.
+MaterialCoefficients opaqueCoefficients() {
     MaterialCoefficients coefficients{};
     benchmark::DoNotOptimize(coefficients);
-    const NativeShader shader(coefficients);
+    return coefficients;
+}
+
+// After each pass: the slots may be read, so that no store to them is dropped as overwritten.
+inline void keepStores(unsigned char* slots) { __asm__ __volatile__("" : : "r"(slots) : "memory"); }
+
+template <typename Shader>
+void MATLIGHT_CALL oneAtATime(const VertexLightBuffer* lightBuffer, const LightFilter*,
+                              const AmbientLevel*, const MaterialColour*,
+                              const VertexIndexList* indexList, OutputVertex*, int32_t) {
+    const Shader shader(opaqueCoefficients());
     const LaneVector* const lights = lightBuffer->lightValues;
     const uint16_t* const indices = indexList->indices;
-    const uint32_t count = indexList->count;
-    // Eight slots in turn, so that the compiler cannot drop all but the last store; all in one
-    // cache line.
-    alignas(64) unsigned char scratch[8][8];
-    for (uint32_t k = 0; k < count; ++k) shader.shadeInto(lights[indices[k]], scratch[k & 7]);
+    const uint32_t passes = indexList->count / 4;
+    alignas(64) unsigned char slots[4][8];
+    for (uint32_t p = 0; p < passes; ++p) {
+        const uint16_t* const four = indices + 4 * p;
+        shader.shadeInto(lights[four[0]], slots[0]);
+        shader.shadeInto(lights[four[1]], slots[1]);
+        shader.shadeInto(lights[four[2]], slots[2]);
+        shader.shadeInto(lights[four[3]], slots[3]);
+        keepStores(slots[0]);
+    }
     shader.finish();
-    benchmark::DoNotOptimize(scratch);
 }
+
+template <typename Shader>
+void MATLIGHT_CALL inPairs(const VertexLightBuffer* lightBuffer, const LightFilter*,
+                           const AmbientLevel*, const MaterialColour*,
+                           const VertexIndexList* indexList, OutputVertex*, int32_t) {
+    const Shader shader(opaqueCoefficients());
+    const LaneVector* const lights = lightBuffer->lightValues;
+    const uint16_t* const indices = indexList->indices;
+    const uint32_t passes = indexList->count / 4;
+    alignas(64) unsigned char slots[4][8];
+    for (uint32_t p = 0; p < passes; ++p) {
+        const uint16_t* const four = indices + 4 * p;
+        shader.shadePairInto(lights[four[0]], lights[four[1]], slots[0], slots[1]);
+        shader.shadePairInto(lights[four[2]], lights[four[3]], slots[2], slots[3]);
+        keepStores(slots[0]);
+    }
+    shader.finish();
+}
+
+template <typename Shader>
+void MATLIGHT_CALL fourInRow(const VertexLightBuffer* lightBuffer, const LightFilter*,
+                             const AmbientLevel*, const MaterialColour*,
+                             const VertexIndexList* indexList, OutputVertex*, int32_t) {
+    const Shader shader(opaqueCoefficients());
+    const LaneVector* const lights = lightBuffer->lightValues;
+    const uint16_t* const indices = indexList->indices;
+    const uint32_t passes = indexList->count / 4;
+    // Four records' colour slots, 32 bytes apart as in the host's array.
+    alignas(64) unsigned char slots[4 * 32];
+    for (uint32_t p = 0; p < passes; ++p) {
+        shader.shadeFourInRowInto(lights + indices[4 * p], slots);
+        keepStores(slots);
+    }
+    shader.finish();
+}
+
+template <typename Shader, typename = void>
+struct HasPairs : std::false_type {};
+template <typename Shader>
+struct HasPairs<Shader, std::void_t<decltype(&Shader::shadePairInto)>> : std::true_type {};
+template <typename Shader, typename = void>
+struct HasRows : std::false_type {};
+template <typename Shader>
+struct HasRows<Shader, std::void_t<decltype(&Shader::shadeFourInRowInto)>> : std::true_type {};
+
+template <typename Shader>
+std::vector<ShadingAlone> variantsOf() {
+    std::vector<ShadingAlone> variants = {{"shading:one", oneAtATime<Shader>}};
+    if constexpr (HasPairs<Shader>::value) variants.push_back({"shading:pairs", inPairs<Shader>});
+    if constexpr (HasRows<Shader>::value) variants.push_back({"shading:rows", fourInRow<Shader>});
+    return variants;
+}
+
+}  // namespace
+
+std::vector<ShadingAlone> shadingAloneVariants() { return variantsOf<NativeShader>(); }
 
 }  // namespace matlight::bench

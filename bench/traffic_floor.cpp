@@ -30,7 +30,8 @@ inline void finishCopies() {}
 #endif
 
 // A shader that computes nothing: the light's eight bytes go to the colour slot as they are.
-// Through the shipped traversal, so that the floor walks the list as fast as the shipped routine.
+// Through the four-at-a-time traversal, so that the floor walks the list as the kernels do one
+// entry at a time.
 struct CopyingShader {
     explicit CopyingShader(const MaterialCoefficients&) {}
     void shadeInto(const LaneVector& light, unsigned char* slot) const {

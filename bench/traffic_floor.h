@@ -1,7 +1,9 @@
 // The memory traffic of a traversal with none of its arithmetic: it reads the same flags and
-// light values and writes the same eight bytes and flag per coloured vertex, walking the list
-// with the shipped traversal. No traversal that colours can be faster, so it is the floor the
-// shipped routine is measured against.
+// light values and writes the same eight bytes and flag per coloured vertex, walking the list four
+// entries per pass, one entry at a time (colourFourAtATime), as the kernels do wherever the list
+// is not fresh. No traversal that takes entries one at a time can be faster. On fresh lists whose
+// indices run in order, the x86_64 kernel tests and moves four vertices' flags and lights at once
+// and can go below it.
 #ifndef MATLIGHT_BENCH_TRAFFIC_FLOOR_H
 #define MATLIGHT_BENCH_TRAFFIC_FLOOR_H
 

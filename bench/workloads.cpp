@@ -95,4 +95,14 @@ Workload shortLists(uint32_t count) {
     return w;
 }
 
+Workload setUpCalls(const CallerState& state) {
+    Workload w = base("setUp", 4096);
+    w.name = std::string("setUp/") + state.name;
+    w.setUpOnly = true;
+    w.callerState = state;
+    w.initialDoneFlags.assign(w.vertexCount, 1);
+    for (size_t c = 0; c < w.vertexCount; ++c) w.lists.push_back(sequence(c, 1));
+    return w;
+}
+
 }  // namespace matlight::bench

@@ -4,6 +4,8 @@
 
 #include <matlight/matlight.h>
 
+#include "caller_state.h"
+
 #include <string>
 #include <vector>
 
@@ -14,6 +16,8 @@ struct Workload {
     size_t vertexCount = 0;
     bool perVertex = false;           // run through the skipping routine
     bool everyEntryColoured = false;  // no entry is repeated, done or skipped
+    bool setUpOnly = false;           // every call lists one done vertex: the set-up alone
+    CallerState callerState{};        // the floating-point state the calls are made in
     std::vector<LaneVector> lights;
     std::vector<int32_t> initialDoneFlags;
     std::vector<int32_t> skipFlags;
@@ -33,6 +37,9 @@ Workload randomHalfDone(size_t vertexCount);
 Workload quarterSkipped(size_t vertexCount);
 // Many calls of `count` indices each, so that the per-call set-up shows.
 Workload shortLists(uint32_t count);
+// Many calls of one index each whose vertex is done already: what a call costs besides the
+// colouring, from the given floating-point state of the caller.
+Workload setUpCalls(const CallerState& state);
 
 }  // namespace matlight::bench
 

@@ -1,17 +1,22 @@
 #include "coefficients.h"
 
-#include "fpu.h"
-
-#include <string.h>
+#include "lane_truncation.h"
 
 namespace matlight {
 namespace {
 
-// A store to memory is what rounds an x87 register to single precision; a plain cast may be
-// kept in the wider register by the compiler.
+// Rounds a double to single precision once. On x87 only a store to memory rounds (a plain cast may
+// stay in the wider register). On SSE the conversion rounds, but GCC 12 drops it from the two
+// components it vectorises at -O2 unless the result is hidden from it.
 float roundToSingle(double value) {
+#if defined(__SSE2_MATH__)
+    float rounded = static_cast<float>(value);
+    __asm__("" : "+x"(rounded));
+    return rounded;
+#else
     volatile float stored = static_cast<float>(value);
     return stored;
+#endif
 }
 
 // Step one of quantising: the product of a float and 255 or 16 is exact in double; only the
@@ -23,10 +28,11 @@ double scaledPlusHalf(float x, QuantiseScale k) {
 }  // namespace
 
 int16_t quantise(float x, QuantiseScale k) {
-    const double v = scaledPlusHalf(x, k);
-    int16_t lane;
-    truncateToLanes(&v, &lane, 1);
-    return lane;
+    const double v[4] = {scaledPlusHalf(x, k), 0.0, 0.0, 0.0};
+    LaneVector lanes;
+    LaneVector* const vectors[1] = {&lanes};
+    truncateToLaneVectors(v, vectors, 1);
+    return lanes.lane[0];
 }
 
 MaterialCoefficients prepareCoefficients(const LightFilter& filter, const AmbientLevel& ambient,
@@ -46,12 +52,10 @@ MaterialCoefficients prepareCoefficients(const LightFilter& filter, const Ambien
     scaled[1][3] = scaledPlusHalf(filter.scale[3], kLightScale);
     for (int i = 0; i < 4; ++i) scaled[2][i] = scaledPlusHalf(material.component[i], kColourScale);
 
-    int16_t lanes[3][4];
-    truncateToLanes(&scaled[0][0], &lanes[0][0], 12);
     MaterialCoefficients c;
-    memcpy(c.addVector.lane, lanes[0], sizeof c.addVector);
-    memcpy(c.mulVector.lane, lanes[1], sizeof c.mulVector);
-    memcpy(c.materialVector.lane, lanes[2], sizeof c.materialVector);
+    LaneVector* const vectors[3] = {&c.addVector, &c.mulVector, &c.materialVector};
+    truncateToLaneVectors(&scaled[0][0], vectors, 3);
+    // The same for every material: the vector kernels take it as a constant of their own.
     c.thresholdVector = LaneVector{{16, 16, 16, 0}};
     return c;
 }

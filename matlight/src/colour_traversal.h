@@ -7,6 +7,8 @@
 #ifndef MATLIGHT_COLOUR_TRAVERSAL_H
 #define MATLIGHT_COLOUR_TRAVERSAL_H
 
+#include <string.h>
+
 #include "colour_kernel.h"
 
 namespace matlight {
@@ -79,6 +81,106 @@ void colourFourAtATime(const MaterialCoefficients& coefficients,
     }
     for (; entry != end; ++entry)
         colourScaledEntry<Shader, honourSkipFlags>(*entry, lightBuffer, slots, shader);
+    shader.finish();
+}
+
+// Two list entries whose vertices are both to be coloured and are two different vertices: then
+// taking them together is the same as taking them one after the other. Both flags are read
+// before either is set, so the test of the distinct indices is what stands for the second entry
+// seeing the flag that the first one sets. Returns false, and does nothing, otherwise.
+template <typename PairShader>
+inline __attribute__((always_inline)) bool colourPairIfFresh(const uint16_t* entry,
+                                                             const VertexLightBuffer& lightBuffer,
+                                                             unsigned char* slots,
+                                                             const PairShader& shader) {
+    uintptr_t first = uintptr_t{entry[0]} * 4, second = uintptr_t{entry[1]} * 4;
+    __asm__("" : "+r"(first), "+r"(second));
+    int32_t* const firstFlag = byteOffset(lightBuffer.doneFlags, first);
+    int32_t* const secondFlag = byteOffset(lightBuffer.doneFlags, second);
+    // Laid out for the fresh list, the case pairs are for.
+    if (__builtin_expect((*firstFlag | *secondFlag) != 0 || first == second, 0)) return false;
+    *firstFlag = 1;
+    *secondFlag = 1;
+    shader.shadePairInto(*byteOffset(lightBuffer.lightValues, first * 2),
+                         *byteOffset(lightBuffer.lightValues, second * 2), slots + first * 8,
+                         slots + second * 8);
+    return true;
+}
+
+// Four list entries that name four vertices in a row (n, n+1, n+2, n+3), none of them done:
+// four different vertices, all to be coloured, whose flags and lights lie side by side.
+template <typename PairShader>
+inline __attribute__((always_inline)) bool colourFourInRowIfFresh(
+    const uint16_t* entry, const VertexLightBuffer& lightBuffer, unsigned char* slots,
+    const PairShader& shader) {
+    const uint64_t first = entry[0];
+    uint64_t four;
+    memcpy(&four, entry, sizeof four);
+    // The four lanes n, n+1, n+2, n+3. From n = 65533 on the lanes would wrap around to index 0,
+    // which is no longer in a row.
+    if (__builtin_expect(four != first * 0x0001000100010001u + 0x0003000200010000u, 0) ||
+        __builtin_expect(first > 65532, 0))
+        return false;
+    int32_t* const flags = lightBuffer.doneFlags + first;
+    uint64_t firstTwo, lastTwo;
+    memcpy(&firstTwo, flags, sizeof firstTwo);
+    memcpy(&lastTwo, flags + 2, sizeof lastTwo);
+    if (__builtin_expect((firstTwo | lastTwo) != 0, 0)) return false;
+    const uint64_t bothSet = 0x0000000100000001u;
+    memcpy(flags, &bothSet, sizeof bothSet);
+    memcpy(flags + 2, &bothSet, sizeof bothSet);
+    shader.shadeFourInRowInto(lightBuffer.lightValues + first, slots + first * 32);
+    return true;
+}
+
+// Two vertices per register while the list is fresh (every vertex new, none repeated soon):
+// four entries at a time where they name four vertices in a row, else pairs, as long as each
+// group is fresh. At the first that is not, the entries go one at a time, four per pass as in
+// colourFourAtATime, for a run of entries, and then the fresh mode is tried again. A try that
+// colours fewer than kFreshEnough entries makes the next run four times longer (up to a limit),
+// so that a list of repeated or done vertices pays for a try, and the branch it mispredicts, only
+// now and then; a try that colours more starts again from the shortest run.
+// The PairShader offers shadeInto, and
+//   void shadePairInto(const LaneVector& first, const LaneVector& second,
+//                      unsigned char* firstSlot, unsigned char* secondSlot) const;
+//   void shadeFourInRowInto(const LaneVector* lights, unsigned char* firstSlot) const;
+template <typename PairShader>
+void colourInPairs(const MaterialCoefficients& coefficients, const VertexLightBuffer& hostBuffer,
+                   const VertexIndexList& indexList, OutputVertex* outputVertices) {
+    constexpr uint32_t kShortestRun = 32, kLongestRun = 2048;
+    constexpr ptrdiff_t kFreshEnough = 8;
+    const PairShader shader(coefficients);
+    const VertexLightBuffer lightBuffer = hostBuffer;
+    unsigned char* const slots = colourSlot(outputVertices, 0);
+    const uint16_t* entry = indexList.indices;
+    const uint16_t* const end = entry + indexList.count;
+    // Pairs and runs of four-entry passes keep the distance from the start even.
+    const uint16_t* const pairsEnd = entry + (indexList.count & ~1u);
+    uint32_t run = kShortestRun / 2;
+    for (;;) {
+        const uint16_t* const tried = entry;
+        for (;;) {
+            if (pairsEnd - entry >= 4 && colourFourInRowIfFresh(entry, lightBuffer, slots, shader))
+                entry += 4;
+            else if (entry != pairsEnd && colourPairIfFresh(entry, lightBuffer, slots, shader))
+                entry += 2;
+            else
+                break;
+        }
+        if (entry == pairsEnd) break;
+        run = entry - tried >= kFreshEnough ? kShortestRun : (run < kLongestRun ? run * 4 : run);
+        const uint32_t passesLeft = static_cast<uint32_t>(end - entry) / 4;
+        if (passesLeft == 0) break;
+        const uint32_t thisRun = run / 4 < passesLeft ? run : passesLeft * 4;
+        for (const uint16_t* const runEnd = entry + thisRun; entry != runEnd; entry += 4) {
+            colourScaledEntry<PairShader, false>(entry[0], lightBuffer, slots, shader);
+            colourScaledEntry<PairShader, false>(entry[1], lightBuffer, slots, shader);
+            colourScaledEntry<PairShader, false>(entry[2], lightBuffer, slots, shader);
+            colourScaledEntry<PairShader, false>(entry[3], lightBuffer, slots, shader);
+        }
+    }
+    for (; entry != end; ++entry)
+        colourScaledEntry<PairShader, false>(*entry, lightBuffer, slots, shader);
     shader.finish();
 }
 

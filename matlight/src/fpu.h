@@ -25,11 +25,6 @@ private:
     alignas(4) uint8_t saved_[40];
 };
 
-// Each value truncated toward zero, whatever the rounding mode in force, and reduced to a lane by
-// laneOfTruncated (coefficients.h). Taking several values at once lets the x87 form switch its
-// rounding mode once for all of them.
-void truncateToLanes(const double* values, int16_t* lanes, int count);
-
 }  // namespace matlight
 
 #endif

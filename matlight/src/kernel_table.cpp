@@ -16,7 +16,7 @@ const ColourKernel* const kCompiledKernels[] = {
     &mmxKernel,    &mmxUnrolledKernel,
 #endif
 #if defined(MATLIGHT_KERNELS_SSE2)
-    &sse2Kernel,   &sse2UnrolledKernel,
+    &sse2Kernel,   &sse2UnrolledKernel, &sse2PairsKernel,
 #endif
 };
 const int kCompiledKernelCount = sizeof kCompiledKernels / sizeof kCompiledKernels[0];

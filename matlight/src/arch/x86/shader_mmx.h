@@ -24,12 +24,14 @@ inline __m64 loadLightOnce(const LaneVector& light) {
 // lit = clamp(sat(wrap(v * mul) + add)),
 // highlight = (widen(clamp(wrap(sat(v - threshold) << 4))) * material) >> 8,
 // per lane; each instruction is tagged with the step names of the scalar reference.
+// The threshold vector is (16, 16, 16, 0) for every material: a constant of the shader's rather
+// than a load of the coefficients just stored.
 struct MmxShader {
     explicit MmxShader(const MaterialCoefficients& c)
         : addVector(loadLanes(c.addVector)),
           mulVector(loadLanes(c.mulVector)),
           materialVector(loadLanes(c.materialVector)),
-          thresholdVector(loadLanes(c.thresholdVector)),
+          thresholdVector(_mm_set_pi16(0, 16, 16, 16)),
           zero(_mm_setzero_si64()) {}
 
     // Bytes 0-3 the lit colour, 4-7 the highlight colour.

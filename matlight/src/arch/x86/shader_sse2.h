@@ -26,9 +26,10 @@ inline __m128i loadEight(const void* bytes) {
 //   clamp to a byte and widen     (the lit lanes are clamped here instead of at the end)
 //   multiply   256 | material     (a byte times 256 fits the lane, and comes back when shifted)
 //   shift right by 8, and pack    (bytes 0-3 the lit colour, 4-7 the highlight colour)
+// The threshold vector is (16, 16, 16, 0) for every material: a constant of the shader's.
 struct Sse2Shader {
     explicit Sse2Shader(const MaterialCoefficients& c)
-        : subtrahend(_mm_unpacklo_epi64(_mm_setzero_si128(), loadEight(&c.thresholdVector))),
+        : subtrahend(_mm_set_epi16(0, 16, 16, 16, 0, 0, 0, 0)),
           multiplier(_mm_unpacklo_epi64(loadEight(&c.mulVector), _mm_set1_epi16(16))),
           addend(loadEight(&c.addVector)),
           byteScale(_mm_unpacklo_epi64(_mm_set1_epi16(256), loadEight(&c.materialVector))),

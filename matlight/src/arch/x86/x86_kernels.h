@@ -14,6 +14,8 @@ extern const ColourKernel mmxUnrolledKernel;
 
 extern const ColourKernel sse2Kernel;
 extern const ColourKernel sse2UnrolledKernel;
+// Two vertices per register where the list allows it.
+extern const ColourKernel sse2PairsKernel;
 
 }  // namespace matlight
 
