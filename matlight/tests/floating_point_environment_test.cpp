@@ -34,6 +34,7 @@ const PackedColour kExpectedHighlight = 0x0F00B100;
 struct HostileState {
     const char* name;
     FloatingPointState state;
+    bool needsMxcsr = false;
 };
 
 constexpr uint16_t kAllMasked = 0x003F;
@@ -66,12 +67,12 @@ const HostileState kHostileStates[] = {
     // Unmasked with flags pending: the host's next waiting instruction traps, not ours.
     {"X87UnmaskedWithPendingFlags",
      x87(0x0001 | kPrecision53 | kDown, 0x0020 | 0x0001 | 0x0080 | 0x8000)},
-    {"MxcsrDown", sse(kMxcsrDefault | 0x2000)},
-    {"MxcsrUp", sse(kMxcsrDefault | 0x4000)},
-    {"MxcsrTowardZero", sse(kMxcsrDefault | 0x6000)},
+    {"MxcsrDown", sse(kMxcsrDefault | 0x2000), true},
+    {"MxcsrUp", sse(kMxcsrDefault | 0x4000), true},
+    {"MxcsrTowardZero", sse(kMxcsrDefault | 0x6000), true},
     {"MxcsrFlushToZeroDenormalsAreZero",
-     sse(kMxcsrDefault | kMxcsrFlushToZero | kMxcsrDenormalsAreZero)},
-    {"MxcsrAllUnmaskedWithFlags", sse(0x003F | 0x4000)},
+     sse(kMxcsrDefault | kMxcsrFlushToZero | kMxcsrDenormalsAreZero), true},
+    {"MxcsrAllUnmaskedWithFlags", sse(0x003F | 0x4000), true},
 };
 
 struct ExportedRoutine {
@@ -82,7 +83,13 @@ const ExportedRoutine kExportedRoutines[] = {
     {"mmxApplyMaterial_", mmxApplyMaterial_},
     {"mmxApplyMaterialPerVertex_", mmxApplyMaterialPerVertex_}};
 
-class HostileEnvironment : public ::testing::TestWithParam<HostileState> {};
+class HostileEnvironment : public ::testing::TestWithParam<HostileState> {
+protected:
+    void SetUp() override {
+        if (GetParam().needsMxcsr && !processorHasMxcsr())
+            GTEST_SKIP() << "skipped: this processor has no SSE, so there is no MXCSR to set";
+    }
+};
 
 void expectStateKept(const FloatingPointState& hostile, const FloatingPointState& after,
                      const char* routine) {
@@ -92,7 +99,7 @@ void expectStateKept(const FloatingPointState& hostile, const FloatingPointState
     const uint16_t keptStatusBits = 0xB8FF;
     EXPECT_EQ(after.x87Status & keptStatusBits, hostile.x87Status & keptStatusBits) << routine;
     EXPECT_EQ(after.x87Tag, 0xFFFF) << routine << ": the x87 register stack is not empty";
-    EXPECT_EQ(after.mxcsr, hostile.mxcsr) << routine;
+    if (processorHasMxcsr()) EXPECT_EQ(after.mxcsr, hostile.mxcsr) << routine;
 }
 
 TEST_P(HostileEnvironment, SameColoursAndTheHostStateComesBack) {
@@ -136,7 +143,7 @@ TEST(HostileEnvironment, TheTestProgramItselfStartsClean) {
     // Guards the harness: a test run that left exceptions unmasked would hide failures above.
     const FloatingPointState now = currentState();
     EXPECT_EQ(now.x87Control & kAllMasked, kAllMasked);
-    EXPECT_EQ(now.mxcsr & 0x1F80u, 0x1F80u);
+    if (processorHasMxcsr()) EXPECT_EQ(now.mxcsr & 0x1F80u, 0x1F80u);
 }
 
 }  // namespace
