@@ -16,8 +16,9 @@ enum QuantiseScale : int { kColourScale = 255, kLightScale = 16 };
 int16_t quantise(float x, QuantiseScale k);
 
 // The last step of quantise, after the unit's truncation toward zero (truncateToLanes in fpu.h):
-// the truncated value's low 16 bits, or 0 where it does not fit 32 signed bits. The units deliver
-// not-a-number, infinities and overflow as INT64_MIN, which does not fit either.
+// the truncated value's low 16 bits, or 0 where it does not fit 32 signed bits. The x86 units
+// deliver not-a-number, infinities and overflow as INT64_MIN, which does not fit either; aarch64
+// saturates overflow, which does not fit, and gives 0 for not-a-number.
 inline int16_t laneOfTruncated(int64_t truncated) {
     const int32_t low = static_cast<int32_t>(truncated);
     const bool fits32 = static_cast<int32_t>(truncated >> 32) == (low >> 31);

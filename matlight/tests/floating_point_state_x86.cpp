@@ -1,3 +1,4 @@
+// x86: the x87 environment and, where there is SSE, MXCSR.
 #include "floating_point_state.h"
 
 #include <cpuid.h>
