@@ -13,6 +13,14 @@ namespace matlight {
 
 inline int16x4_t loadLanes(const LaneVector& vector) { return vld1_s16(vector.lane); }
 
+// A vertex's light in both halves of a register, in one instruction (ld1r); left to itself the
+// compiler loads the half and copies it across with a second one.
+inline int16x8_t loadLightTwice(const LaneVector& light) {
+    int16x8_t lanes;
+    __asm__("ld1r {%0.2d}, %1" : "=w"(lanes) : "Q"(light));
+    return lanes;
+}
+
 // lit = clamp(sat(wrap(v * mul) + add)),
 // highlight = (widen(clamp(wrap(sat(v - threshold) << 4))) * material) >> 8,
 // per lane; each instruction is tagged with the step names of the scalar reference. The lane
@@ -35,9 +43,7 @@ struct NeonShader {
 
     inline __attribute__((always_inline)) void shadeInto(const LaneVector& lightValues,
                                                          unsigned char* slot) const {
-        // One load into both halves (ld1r): the light is read once.
-        int16x8_t lanes = vreinterpretq_s16_s64(
-            vld1q_dup_s64(reinterpret_cast<const int64_t*>(lightValues.lane)));
+        int16x8_t lanes = loadLightTwice(lightValues);
         lanes = vqsubq_s16(lanes, subtrahend);                  // excess
         lanes = vmulq_s16(lanes, multiplier);                   // scale | shift
         lanes = vqaddq_s16(lanes, addend);                      // ambient
