@@ -118,9 +118,7 @@ if(ARCH STREQUAL "i386")
     "xacquire" "xrelease" "vzeroupper" "vzeroall"
     # The hint-NOP space: control-flow enforcement and bounds checking.
     "endbr32" "endbr64" "notrack" "bnd[a-z]*" "rdssp[dq]" "incssp[dq]" "saveprevssp" "rstorssp"
-    "wru?ss[dq]" "setssbsy" "clrssbsy"
-    # Bytes that decode to nothing.
-    "\\(bad\\)")
+    "wru?ss[dq]" "setssbsy" "clrssbsy")
   list(JOIN newer_instructions "|" mnemonics)
   set(prefixes "((lock|rep[a-z]*|data16|addr32|[c-gs]s) +)*")
   # Every line between two newlines of its own, so that each match can take both.
