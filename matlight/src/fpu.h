@@ -1,5 +1,5 @@
 // What the coefficient set-up needs of the floating-point unit, implemented once per unit
-// (arch/x86/fpu_x87.cpp, arch/x86/fpu_sse.cpp, ...).
+// (arch/x86/fpu_x87.cpp, arch/x86/fpu_sse.cpp, arch/arm/fpu_aarch64.cpp).
 //
 // FloatingPointGuard holds the environment that the set-up needs (IEEE double precision, round to
 // nearest, every exception masked) for one call, and gives the caller's environment back exactly
@@ -21,7 +21,8 @@ public:
     FloatingPointGuard& operator=(const FloatingPointGuard&) = delete;
 
 private:
-    // What the unit's guard keeps of the caller's state (x87 words and environment, or MXCSR).
+    // What the unit's guard keeps of the caller's state (x87 words and environment, MXCSR, or
+    // FPCR and FPSR).
     alignas(4) uint8_t saved_[40];
 };
 

@@ -7,6 +7,9 @@
 #if defined(MATLIGHT_KERNELS_MMX) || defined(MATLIGHT_KERNELS_SSE2)
 #  include "arch/x86/x86_kernels.h"
 #endif
+#if defined(MATLIGHT_KERNELS_NEON)
+#  include "arch/arm/arm_kernels.h"
+#endif
 
 namespace matlight {
 
@@ -17,6 +20,9 @@ const ColourKernel* const kCompiledKernels[] = {
 #endif
 #if defined(MATLIGHT_KERNELS_SSE2)
     &sse2Kernel,   &sse2UnrolledKernel, &sse2PairsKernel,
+#endif
+#if defined(MATLIGHT_KERNELS_NEON)
+    &neonKernel,   &neonUnrolledKernel,
 #endif
 };
 const int kCompiledKernelCount = sizeof kCompiledKernels / sizeof kCompiledKernels[0];

@@ -4,6 +4,9 @@
 #if defined(MATLIGHT_KERNELS_MMX) || defined(MATLIGHT_KERNELS_SSE2)
 #  include "arch/x86/x86_kernels.h"
 #endif
+#if defined(MATLIGHT_KERNELS_NEON)
+#  include "arch/arm/arm_kernels.h"
+#endif
 
 namespace matlight {
 

@@ -13,7 +13,9 @@ namespace {
 // Inputs whose coefficients each depend on one part of the set-up's environment:
 //   component 0: (0.05 x 1 + 0.35) x 0.75 in double steps quantises to 76 (77 in wider or
 //                narrower steps);
-//   component 1: material 0.7 gives 178 only when 0.7 x 255 is not rounded to single;
+//   component 1: material 0.7 gives 178 only when 0.7 x 255 is not rounded to single; the
+//                ambient 2^-127 is subnormal, and times scale 2^127 gives the ambient term
+//                178 only where subnormal inputs are not flushed to zero (MXCSR DAZ, FPCR FZ);
 //   component 2: offset -0.006 gives -1 only when the quantisation truncates;
 //   component 3: scale 0.99 gives 16, not 17 as rounding upward would.
 MaterialInputs environmentSensitiveInputs() {
@@ -22,57 +24,17 @@ MaterialInputs environmentSensitiveInputs() {
     in.filter.offset[0] = 0.35f;
     in.material.component[0] = 0.75f;
     in.material.component[1] = 0.7f;
+    in.ambient.component[1] = floatFromBits(0x00400000);  // 2^-127
+    in.filter.scale[1] = floatFromBits(0x7F000000);       // 2^127
     in.filter.offset[2] = -0.006f;
     in.filter.scale[3] = 0.99f;
     return in;
 }
 
-// Light 0, 32, 1, 1 shows each of those lanes in the output bytes.
-const PackedColour kExpectedLit = 0x100FFF4C;
+// Light 0, 32, 1, 1 shows each of those lanes in the output bytes. (Component 1's light term,
+// 0.7 x 2^127, is beyond any lane and quantises to 0, so its lit byte is the ambient term.)
+const PackedColour kExpectedLit = 0x100FB24C;
 const PackedColour kExpectedHighlight = 0x0F00B100;
-
-struct HostileState {
-    const char* name;
-    FloatingPointState state;
-};
-
-constexpr uint16_t kAllMasked = 0x003F;
-constexpr uint16_t kPrecision24 = 0x0000, kPrecision53 = 0x0200, kPrecision64 = 0x0300;
-constexpr uint16_t kNearest = 0x0000, kDown = 0x0400, kUp = 0x0800, kTowardZero = 0x0C00;
-constexpr uint16_t kReserved = 0x0040;
-constexpr uint32_t kMxcsrDefault = 0x1F80;
-constexpr uint32_t kMxcsrFlushToZero = 0x8000, kMxcsrDenormalsAreZero = 0x0040;
-
-constexpr FloatingPointState x87(uint16_t control, uint16_t status = 0) {
-    return {static_cast<uint16_t>(control | kReserved), status, 0xFFFF, kMxcsrDefault};
-}
-constexpr FloatingPointState sse(uint32_t mxcsr) { return {0x037F, 0, 0xFFFF, mxcsr}; }
-
-const HostileState kHostileStates[] = {
-    {"X87Precision24Nearest", x87(kAllMasked | kPrecision24 | kNearest)},
-    {"X87Precision24TowardZero", x87(kAllMasked | kPrecision24 | kTowardZero)},
-    {"X87Precision53Down", x87(kAllMasked | kPrecision53 | kDown)},
-    {"X87Precision53Up", x87(kAllMasked | kPrecision53 | kUp)},
-    {"X87Precision64Nearest", x87(kAllMasked | kPrecision64 | kNearest)},
-    {"X87Precision64Down", x87(kAllMasked | kPrecision64 | kDown)},
-    {"X87Precision64Up", x87(kAllMasked | kPrecision64 | kUp)},
-    {"X87Precision64TowardZero", x87(kAllMasked | kPrecision64 | kTowardZero)},
-    // Masked flags already raised by the host stay raised; our own flags do not leak out.
-    {"X87PendingMaskedFlags", x87(kAllMasked | kPrecision64 | kNearest, 0x0021)},
-    // The host's inexact flag already raised, as after almost any host arithmetic.
-    {"X87PendingInexact", x87(kAllMasked | kPrecision53 | kNearest, 0x0020)},
-    // Every exception unmasked: any exception the set-up raised would trap.
-    {"X87AllUnmasked", x87(kPrecision24 | kUp)},
-    // Unmasked with flags pending: the host's next waiting instruction traps, not ours.
-    {"X87UnmaskedWithPendingFlags",
-     x87(0x0001 | kPrecision53 | kDown, 0x0020 | 0x0001 | 0x0080 | 0x8000)},
-    {"MxcsrDown", sse(kMxcsrDefault | 0x2000)},
-    {"MxcsrUp", sse(kMxcsrDefault | 0x4000)},
-    {"MxcsrTowardZero", sse(kMxcsrDefault | 0x6000)},
-    {"MxcsrFlushToZeroDenormalsAreZero",
-     sse(kMxcsrDefault | kMxcsrFlushToZero | kMxcsrDenormalsAreZero)},
-    {"MxcsrAllUnmaskedWithFlags", sse(0x003F | 0x4000)},
-};
 
 struct ExportedRoutine {
     const char* name;
@@ -82,18 +44,12 @@ const ExportedRoutine kExportedRoutines[] = {
     {"mmxApplyMaterial_", mmxApplyMaterial_},
     {"mmxApplyMaterialPerVertex_", mmxApplyMaterialPerVertex_}};
 
-class HostileEnvironment : public ::testing::TestWithParam<HostileState> {};
-
-void expectStateKept(const FloatingPointState& hostile, const FloatingPointState& after,
-                     const char* routine) {
-    EXPECT_EQ(after.x87Control, hostile.x87Control) << routine;
-    // Exception flags, stack fault, error summary, stack top and busy; the condition codes
-    // C0-C3 are scratch after any x87 instruction.
-    const uint16_t keptStatusBits = 0xB8FF;
-    EXPECT_EQ(after.x87Status & keptStatusBits, hostile.x87Status & keptStatusBits) << routine;
-    EXPECT_EQ(after.x87Tag, 0xFFFF) << routine << ": the x87 register stack is not empty";
-    EXPECT_EQ(after.mxcsr, hostile.mxcsr) << routine;
-}
+class HostileEnvironment : public ::testing::TestWithParam<HostileState> {
+protected:
+    void SetUp() override {
+        if (GetParam().skipReason != nullptr) GTEST_SKIP() << "skipped: " << GetParam().skipReason;
+    }
+};
 
 TEST_P(HostileEnvironment, SameColoursAndTheHostStateComesBack) {
     const FloatingPointState& hostile = GetParam().state;
@@ -129,14 +85,12 @@ TEST_P(HostileEnvironment, AnEmptyListAlsoGivesTheStateBack) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(States, HostileEnvironment, ::testing::ValuesIn(kHostileStates),
+INSTANTIATE_TEST_SUITE_P(States, HostileEnvironment, ::testing::ValuesIn(hostileStates()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HostileEnvironment, TheTestProgramItselfStartsClean) {
     // Guards the harness: a test run that left exceptions unmasked would hide failures above.
-    const FloatingPointState now = currentState();
-    EXPECT_EQ(now.x87Control & kAllMasked, kAllMasked);
-    EXPECT_EQ(now.mxcsr & 0x1F80u, 0x1F80u);
+    expectCleanStart(currentState());
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 # PKG_CONFIG_LIBDIR, when given, is where pkg-config looks instead of its own folders (as the
 # README tells i386 consumers to do); otherwise the tree's pkgconfig folder is searched first.
 # Also: WORK_DIR, CONSUMER_SOURCE, GENERATOR, and optionally TOOLCHAIN, C_FLAGS, LINKER_FLAGS,
-# OBJDUMP.
+# OBJDUMP, and EMULATOR, which runs the hosts where the build's processor is not this one (qemu).
 file(REMOVE_RECURSE ${WORK_DIR})
 
 function(run)
@@ -81,6 +81,6 @@ foreach(host host_via_cmake_package host_via_pkg_config)
   if(NOT entries STREQUAL "NEEDED=libmatlight.so.1")
     message(FATAL_ERROR "${host} needs ${entries}; want libmatlight.so.1 only")
   endif()
-  run(${WORK_DIR}/build/${host})
+  run(${EMULATOR} ${WORK_DIR}/build/${host})
   message(STATUS "${host}: built against ${prefix}, runs")
 endforeach()

@@ -22,6 +22,12 @@ public:
     virtual void warn(const char* message, const char* caption) = 0;
 };
 
+// The shell's answer as it arrives, in a pointer-sized handle: its low 32 bits read as a signed
+// integer. On 64-bit Windows the upper half is not part of the answer.
+constexpr std::int32_t shellResultFromHandle(std::uint64_t handleBits) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(handleBits));
+}
+
 // True when a shell result means the request was accepted. The result is read as signed, so a
 // value with its top bit set is a refusal.
 constexpr bool shellAccepted(std::int32_t result) { return result > 32; }

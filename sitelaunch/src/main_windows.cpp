@@ -18,7 +18,7 @@ public:
         // The shell's answer is an HINSTANCE only by tradition; it carries a status code.
         HINSTANCE result =
             ShellExecuteA(nullptr, sitelaunch::kOpenVerb, item, nullptr, nullptr, SW_SHOWNORMAL);
-        return static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(result));
+        return sitelaunch::shellResultFromHandle(reinterpret_cast<std::uintptr_t>(result));
     }
     void warn(const char* message, const char* caption) override {
         MessageBoxA(nullptr, message, caption, MB_OK | MB_ICONWARNING);

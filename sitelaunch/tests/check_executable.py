@@ -2,7 +2,7 @@
 """Checks the built sitelaunch.exe from its bytes: graphical subsystem, imports of system DLLs
 only (and none of the calls that could start a command interpreter), the icon group and its two
 images, and every field of the version record.
-Usage: check_executable.py sitelaunch.exe sitelaunch.ico"""
+Usage: check_executable.py sitelaunch.exe sitelaunch.ico i386|x86_64"""
 import struct
 import sys
 
@@ -14,6 +14,9 @@ FORBIDDEN_IMPORTS = {
     "CreateProcessA", "CreateProcessW", "WinExec", "ShellExecuteW", "ShellExecuteExA", "ShellExecuteExW",
     "system", "_wsystem", "_popen", "_wpopen", "CoInitialize", "CoInitializeEx", "OleInitialize",
 } | {f"_{k}{v}" for k in ("spawn", "exec") for v in ("l", "le", "lp", "lpe", "v", "ve", "vp", "vpe")}
+
+# The machine and optional-header magic of each target: PE32 for i386, PE32+ for x86_64.
+MACHINES = {"i386": (0x14C, 0x10B), "x86_64": (0x8664, 0x20B)}
 
 failures = []
 
@@ -33,7 +36,10 @@ class Image:
         optional = pe + 24
         self.magic = struct.unpack_from("<H", data, optional)[0]
         self.subsystem = struct.unpack_from("<H", data, optional + 68)[0]
-        directories = optional + 96
+        # PE32+ widens the image base and the four stack and heap sizes to 64 bits, and with them
+        # each import lookup entry, whose top bit marks an import by ordinal.
+        self.wide = self.magic == 0x20B
+        directories = optional + (112 if self.wide else 96)
         self.directory = [struct.unpack_from("<II", data, directories + 8 * i) for i in range(16)]
         self.sections = []
         table = optional + optional_size
@@ -60,12 +66,14 @@ class Image:
                 return result
             functions = []
             entry = self.offset(lookup or first)
+            entry_format, by_ordinal = ("<Q", 1 << 63) if self.wide else ("<I", 1 << 31)
             while True:
-                value = struct.unpack_from("<I", self.data, entry)[0]
+                value = struct.unpack_from(entry_format, self.data, entry)[0]
                 if value == 0:
                     break
-                functions.append(f"#{value & 0xFFFF}" if value & 0x80000000 else self.cstring(value + 2))
-                entry += 4
+                hint_and_name = value & 0x7FFFFFFF
+                functions.append(f"#{value & 0xFFFF}" if value & by_ordinal else self.cstring(hint_and_name + 2))
+                entry += struct.calcsize(entry_format)
             result[self.cstring(name).lower()] = functions
             rva += 20
 
@@ -196,12 +204,13 @@ def check_version(resources):
                   f"Translation is {variables[0][1].hex()}, expected 0809, 1200")
 
 
-def main(exe_path, ico_path):
+def main(exe_path, ico_path, arch):
     with open(exe_path, "rb") as f:
         image = Image(f.read())
     with open(ico_path, "rb") as f:
         ico = f.read()
-    check(image.machine == 0x14C and image.magic == 0x10B, "not a 32-bit x86 program")
+    check((image.machine, image.magic) == MACHINES[arch],
+          f"machine {image.machine:#x} with magic {image.magic:#x} is not an {arch} program")
     check(image.subsystem == 2, f"subsystem is {image.subsystem}, expected 2 (Windows GUI)")
 
     imports = image.imports()
@@ -228,4 +237,4 @@ def main(exe_path, ico_path):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1], sys.argv[2]))
+    sys.exit(main(sys.argv[1], sys.argv[2], sys.argv[3]))

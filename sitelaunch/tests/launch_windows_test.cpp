@@ -182,8 +182,13 @@ INSTANTIATE_TEST_SUITE_P(Launcher, Refused, testing::ValuesIn(kRefusedCases),
 
 // Wine 8.0's ShellExecuteA overflows a buffer on its own stack when the item is 984 bytes or
 // longer (see the README): the launcher dies inside the call, with an access violation or, for
-// the longest items, even with exit code 0, and never gets the shell's answer.
+// the longest items, even with exit code 0, and never gets the shell's answer. The 64-bit
+// shell32 lays out its frame differently: there the fault starts at 997 bytes.
+#if defined(_WIN64)
+constexpr size_t kWine80ShellExecuteCrashLength = 997;
+#else
 constexpr size_t kWine80ShellExecuteCrashLength = 984;
+#endif
 
 bool underWine80() {
     using VersionFunction = const char* (*)();
@@ -271,8 +276,8 @@ TEST_P(LongArgument, ExitCodeIsTheShellsAnswerOrTheKnownWine80ShellExecuteCrash)
 
 const LongCase kLongCases[] = {
     {"UrlOf900Bytes", 900, true},
-    {"MissingFileOf983Bytes", kWine80ShellExecuteCrashLength - 1, false},
-    {"MissingFileOf984Bytes", kWine80ShellExecuteCrashLength, false},
+    {"MissingFileOneByteShortOfTheCrash", kWine80ShellExecuteCrashLength - 1, false},
+    {"MissingFileOfTheCrashLength", kWine80ShellExecuteCrashLength, false},
     {"MissingFileOf4096Bytes", 4096, false},
 };
 

@@ -60,6 +60,26 @@ INSTANTIATE_TEST_SUITE_P(Table, ShellResult,
                                          ResultCase{std::numeric_limits<std::int32_t>::min(), 1},
                                          ResultCase{static_cast<std::int32_t>(0x80000021u), 1}));
 
+TEST(ShellResult, IsTheHandlesLow32BitsReadAsSigned) {
+    struct HandleCase {
+        std::uint64_t handleBits;
+        std::int32_t result;
+    };
+    const HandleCase cases[] = {
+        {42, 42},
+        {2, 2},
+        {0x80000021u, std::numeric_limits<std::int32_t>::min() + 0x21},
+        {0xFFFFFFFFu, -1},
+        // 64-bit handles: the upper half is dropped, never folded into the result.
+        {0x0000000100000002ull, 2},
+        {0xFFFFFFFF00000021ull, 33},
+        {0x00000001FFFFFFFFull, -1},
+    };
+    for (const HandleCase& c : cases)
+        EXPECT_EQ(sitelaunch::shellResultFromHandle(c.handleBits), c.result)
+            << std::hex << c.handleBits;
+}
+
 TEST(Warning, EmptyArgumentShowsTheBoxOnceAndExitsWithOne) {
     for (const char* line :
          {"", "sl.exe", "sl.exe \t ", "\"C:\\a b\\sl.exe\"", "\"unclosed name x"}) {

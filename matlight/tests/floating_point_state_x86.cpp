@@ -1,4 +1,7 @@
+// x86: the x87 environment and, where there is SSE, MXCSR.
 #include "floating_point_state.h"
+
+#include <cpuid.h>
 
 #include <cstring>
 
@@ -28,36 +31,47 @@ uint32_t storeMxcsr() {
     return value;
 }
 
+void loadMxcsr(uint32_t value) { __asm__ __volatile__("ldmxcsr %0" : : "m"(value) : "memory"); }
+
+bool askProcessorForSse() {
+    unsigned eax, ebx, ecx, edx;
+    // On i386, __get_cpuid also finds out whether there is a CPUID instruction at all.
+    return __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && (edx & bit_SSE) != 0;
+}
+
 }  // namespace
+
+bool processorHasMxcsr() {
+    static const bool hasMxcsr = askProcessorForSse();
+    return hasMxcsr;
+}
 
 FloatingPointState currentState() {
     const X87Environment env = storeEnvironment();
-    return {env.control, env.status, env.tag, storeMxcsr()};
+    return {env.control, env.status, env.tag, processorHasMxcsr() ? storeMxcsr() : 0u};
 }
 
 // Not inlined, so that the compiler keeps all of its own work outside the hostile window.
 __attribute__((noinline)) FloatingPointState stateAfterCallUnder(
     const FloatingPointState& hostile, const std::function<void()>& call) {
+    // Asked before the hostile window, so that the window holds no work of the test's own.
+    const bool withMxcsr = processorHasMxcsr();
     const X87Environment saved = storeEnvironment();
-    const uint32_t savedMxcsr = storeMxcsr();
+    const uint32_t savedMxcsr = withMxcsr ? storeMxcsr() : 0u;
     X87Environment hostileEnv = saved;
     hostileEnv.control = hostile.x87Control;
     hostileEnv.status = hostile.x87Status;
     hostileEnv.tag = hostile.x87Tag;
-    const uint32_t hostileMxcsr = hostile.mxcsr;
 
     X87Environment after;
-    uint32_t afterMxcsr;
-    __asm__ __volatile__("ldmxcsr %0\n\tfldenv %1"
-                         :
-                         : "m"(hostileMxcsr), "m"(hostileEnv)
-                         : "memory");
+    uint32_t afterMxcsr = 0;
+    if (withMxcsr) loadMxcsr(hostile.mxcsr);
+    __asm__ __volatile__("fldenv %0" : : "m"(hostileEnv) : "memory");
     call();
-    __asm__ __volatile__("fnstenv %0\n\tstmxcsr %1" : "=m"(after), "=m"(afterMxcsr) : : "memory");
-    __asm__ __volatile__("fnclex\n\tfldenv %0\n\tldmxcsr %1"
-                         :
-                         : "m"(saved), "m"(savedMxcsr)
-                         : "memory");
+    __asm__ __volatile__("fnstenv %0" : "=m"(after) : : "memory");
+    if (withMxcsr) afterMxcsr = storeMxcsr();
+    __asm__ __volatile__("fnclex\n\tfldenv %0" : : "m"(saved) : "memory");
+    if (withMxcsr) loadMxcsr(savedMxcsr);
     return {after.control, after.status, after.tag, afterMxcsr};
 }
 
