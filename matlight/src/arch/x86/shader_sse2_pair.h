@@ -1,6 +1,11 @@
 // The per-vertex kernel in SSE2 for two vertices at once: the first vertex's four lanes in lanes
 // 0-3 of each register, the second's in lanes 4-7, so that every step serves two vertices.
 //
+// lit = clamp(sat(wrap(v * mul) + add)),
+// highlight = (widen(clamp(wrap(sat(v - threshold) << 4))) * material) >> 8, per lane; each
+// instruction is tagged with the step names of the scalar reference (the clamp to a byte is done
+// within the 16-bit lanes, so it needs no widening).
+//
 //   lit        light x mul, + add                  (wrapped product, saturated sum)
 //   highlight  light - threshold, x 16, clamped to 0-255 in its 16-bit lanes, x material, >> 8
 //   pack       lit colours clamped to bytes in bytes 0-7, highlights in bytes 8-15
@@ -65,12 +70,16 @@ struct Sse2PairShader {
         // Each light is read from the host's array once: left to itself the compiler loads it a
         // second time for the second chain instead of copying the register.
         __asm__("" : "+x"(lights));
-        const __m128i lit = _mm_adds_epi16(_mm_mullo_epi16(lights, multiplier), addend);
-        __m128i highlight = _mm_slli_epi16(_mm_subs_epi16(lights, threshold), 4);
-        highlight = _mm_min_epi16(_mm_max_epi16(highlight, zero), byteMax);
-        highlight = _mm_srli_epi16(_mm_mullo_epi16(highlight, material), 8);
+        __m128i lit = _mm_mullo_epi16(lights, multiplier);                   // scale
+        lit = _mm_adds_epi16(lit, addend);                                   // ambient
+        __m128i highlight = _mm_subs_epi16(lights, threshold);               // excess
+        highlight = _mm_slli_epi16(highlight, 4);                            // shift
+        highlight = _mm_min_epi16(_mm_max_epi16(highlight, zero), byteMax);  // clamp, widen
+        highlight = _mm_mullo_epi16(highlight, material);                    // tint
+        highlight = _mm_srli_epi16(highlight, 8);                            // down
         // Dwords: lit 1st, lit 2nd, highlight 1st, highlight 2nd -> lit 1st, highlight 1st, ...
-        return _mm_shuffle_epi32(_mm_packus_epi16(lit, highlight), _MM_SHUFFLE(3, 1, 2, 0));
+        const __m128i bytes = _mm_packus_epi16(lit, highlight);  // pack
+        return _mm_shuffle_epi32(bytes, _MM_SHUFFLE(3, 1, 2, 0));
     }
 
     static __m128i both(const LaneVector& v) {
