@@ -47,6 +47,17 @@ inline __attribute__((always_inline)) void colourScaledEntry(uint32_t index,
     shader.shadeInto(*byteOffset(lightBuffer.lightValues, flagOffset * 2), slots + flagOffset * 8);
 }
 
+// Four list entries, in list order: each sees the flags that the ones before it set.
+template <typename Shader, bool honourSkipFlags>
+inline __attribute__((always_inline)) void colourFourScaledEntries(
+    const uint16_t* entry, const VertexLightBuffer& lightBuffer, unsigned char* slots,
+    const Shader& shader) {
+    colourScaledEntry<Shader, honourSkipFlags>(entry[0], lightBuffer, slots, shader);
+    colourScaledEntry<Shader, honourSkipFlags>(entry[1], lightBuffer, slots, shader);
+    colourScaledEntry<Shader, honourSkipFlags>(entry[2], lightBuffer, slots, shader);
+    colourScaledEntry<Shader, honourSkipFlags>(entry[3], lightBuffer, slots, shader);
+}
+
 // One entry at a time. The host's records are copied first: a done-flag store could otherwise
 // alias them and force them to be reloaded for every entry.
 template <typename Shader, bool honourSkipFlags>
@@ -73,12 +84,8 @@ void colourFourAtATime(const MaterialCoefficients& coefficients,
     const uint16_t* entry = indexList.indices;
     const uint16_t* const end = entry + indexList.count;
     const uint16_t* const blocksEnd = entry + (indexList.count & ~3u);
-    for (; entry != blocksEnd; entry += 4) {
-        colourScaledEntry<Shader, honourSkipFlags>(entry[0], lightBuffer, slots, shader);
-        colourScaledEntry<Shader, honourSkipFlags>(entry[1], lightBuffer, slots, shader);
-        colourScaledEntry<Shader, honourSkipFlags>(entry[2], lightBuffer, slots, shader);
-        colourScaledEntry<Shader, honourSkipFlags>(entry[3], lightBuffer, slots, shader);
-    }
+    for (; entry != blocksEnd; entry += 4)
+        colourFourScaledEntries<Shader, honourSkipFlags>(entry, lightBuffer, slots, shader);
     for (; entry != end; ++entry)
         colourScaledEntry<Shader, honourSkipFlags>(*entry, lightBuffer, slots, shader);
     shader.finish();
@@ -172,12 +179,8 @@ void colourInPairs(const MaterialCoefficients& coefficients, const VertexLightBu
         const uint32_t passesLeft = static_cast<uint32_t>(end - entry) / 4;
         if (passesLeft == 0) break;
         const uint32_t thisRun = run / 4 < passesLeft ? run : passesLeft * 4;
-        for (const uint16_t* const runEnd = entry + thisRun; entry != runEnd; entry += 4) {
-            colourScaledEntry<PairShader, false>(entry[0], lightBuffer, slots, shader);
-            colourScaledEntry<PairShader, false>(entry[1], lightBuffer, slots, shader);
-            colourScaledEntry<PairShader, false>(entry[2], lightBuffer, slots, shader);
-            colourScaledEntry<PairShader, false>(entry[3], lightBuffer, slots, shader);
-        }
+        for (const uint16_t* const runEnd = entry + thisRun; entry != runEnd; entry += 4)
+            colourFourScaledEntries<PairShader, false>(entry, lightBuffer, slots, shader);
     }
     for (; entry != end; ++entry)
         colourScaledEntry<PairShader, false>(*entry, lightBuffer, slots, shader);
