@@ -3,13 +3,7 @@
 // The build defines MATLIGHT_KERNELS_<FAMILY> for each family it compiles. Only the tests and the
 // benchmark link this table; the library links native_kernel.cpp alone, and so only the kernel
 // it ships.
-#include "arch/generic/generic_kernels.h"
-#if defined(MATLIGHT_KERNELS_MMX) || defined(MATLIGHT_KERNELS_SSE2)
-#  include "arch/x86/x86_kernels.h"
-#endif
-#if defined(MATLIGHT_KERNELS_NEON)
-#  include "arch/arm/arm_kernels.h"
-#endif
+#include "compiled_kernel_records.h"
 
 namespace matlight {
 

@@ -1,12 +1,6 @@
 #include "kernel_table.h"
 
-#include "arch/generic/generic_kernels.h"
-#if defined(MATLIGHT_KERNELS_MMX) || defined(MATLIGHT_KERNELS_SSE2)
-#  include "arch/x86/x86_kernels.h"
-#endif
-#if defined(MATLIGHT_KERNELS_NEON)
-#  include "arch/arm/arm_kernels.h"
-#endif
+#include "compiled_kernel_records.h"
 
 namespace matlight {
 
