@@ -1,4 +1,4 @@
-// The two traversals of an index list, shared by every instruction set. A Shader holds one
+// The traversals of an index list, shared by every instruction set. A Shader holds one
 // call's coefficients in the form its instruction set wants (registers, for the vector kernels)
 // and offers:
 //   explicit Shader(const MaterialCoefficients&);
@@ -225,10 +225,10 @@ inline __attribute__((always_inline)) void colourFourInRun(int32_t* flags, const
 
 // Colours the list from `entry` on for as long as it is a fresh run (entries n, n+1, n+2, ... of
 // vertices none of which is done), eight entries per pass, and returns the first entry it did not
-// colour. The run is followed by a word it expects and by pointers into the arrays instead of
-// by indices, which leaves the one-at-a-time tests and address arithmetic out. It stops short of
-// a four that would wrap round from index 65535 to 0, and of the last entries of the list that
-// do not fill a pass.
+// colour. It keeps the word it expects next and pointers into the arrays, not indices, which
+// leaves out the tests and the address arithmetic of one entry at a time. It stops short of the
+// last entries of the list that do not fill a pass, and of a four that would wrap round from
+// index 65535 to 0: 65533, 65534, 65535, 0 as two words is just what a run from 65533 expects.
 template <typename Shader>
 __attribute__((noinline)) const uint16_t* colourWhileInFreshRun(
     const uint16_t* entry, const uint16_t* end, const MaterialCoefficients& coefficients,
@@ -282,6 +282,7 @@ __attribute__((noinline)) void colourLongListInRuns(const MaterialCoefficients& 
     unsigned char* const slots = colourSlot(outputVertices, 0);
     const uint16_t* entry = indexList.indices;
     const uint16_t* const end = entry + indexList.count;
+    // A list that does not start with a run goes on for 512 entries before it tries again.
     uint32_t stretch = kLongestStretch / 64;
     while (end - entry >= kPass) {
         const uint16_t* const tried = entry;
