@@ -305,16 +305,22 @@ __attribute__((noinline)) void colourLongListInRuns(const MaterialCoefficients& 
     Shader(coefficients).finish();
 }
 
-// A short list gains less from runs than the calls to them cost: it goes on as it came, at the
-// cost of a jump.
+// Runs where the list starts with one. A short list gains less from them than the calls cost,
+// and a list that does not start with a run (a mesh, a shuffled list) seldom has one later: both
+// are coloured four entries per pass right here, as colourFourAtATime does (a jump to it would
+// cost as much again as the test, for the arguments the compiler moves on the way).
 template <typename Shader>
 void colourInRuns(const MaterialCoefficients& coefficients, const VertexLightBuffer& lightBuffer,
                   const VertexIndexList& indexList, OutputVertex* outputVertices) {
     constexpr uint32_t kShortList = 64;
-    if (indexList.count < kShortList)
-        colourFourAtATime<Shader, false>(coefficients, lightBuffer, indexList, outputVertices);
-    else
+    const uint16_t* const entry = indexList.indices;
+    if (indexList.count >= kShortList && entry[1] == static_cast<uint16_t>(entry[0] + 1)) {
         colourLongListInRuns<Shader>(coefficients, lightBuffer, indexList, outputVertices);
+        return;
+    }
+    const Shader shader(coefficients);
+    colourFourAtATimeWith<Shader, false>(shader, lightBuffer, indexList, outputVertices);
+    shader.finish();
 }
 
 }  // namespace matlight
