@@ -10,7 +10,7 @@ namespace matlight {
 const ColourKernel* const kCompiledKernels[] = {
     &scalarKernel,
 #if defined(MATLIGHT_KERNELS_MMX)
-    &mmxKernel,    &mmxUnrolledKernel,
+    &mmxKernel,    &mmxUnrolledKernel,  &mmxRunsKernel,
 #endif
 #if defined(MATLIGHT_KERNELS_SSE2)
     &sse2Kernel,   &sse2UnrolledKernel, &sse2PairsKernel,

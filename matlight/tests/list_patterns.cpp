@@ -16,9 +16,12 @@ std::vector<uint16_t> joined(std::initializer_list<std::vector<uint16_t>> parts)
 }
 
 // Positions covering both entries of a pair, all four of a group in a row, both ends of a pass
-// of four, and entries after the first return to the fast path.
-const uint32_t kPositions[] = {0, 1, 2, 3, 4, 5, 6, 7, 14, 15, 16, 17, 31, 32, 33, 46, 47};
-constexpr uint32_t kRowLength = 48;
+// of four and of eight, entries after the first return to the fast path, and the last ones. The
+// row is long enough for a traversal that leaves short lists to the plain loop to take it in
+// runs.
+const uint32_t kPositions[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  14, 15,
+                               16, 17, 31, 32, 33, 46, 47, 63, 64, 65, 94, 95};
+constexpr uint32_t kRowLength = 96;
 
 }  // namespace
 
@@ -39,6 +42,31 @@ std::vector<ListPattern> listPatterns() {
         // next one is 0.
         {"WrapsFromTheLastIndexToTheFirst", 65536, {65533, 65534, 65535, 0, 1, 2, 3, 4}, {}, {}},
         {"EndsAtTheLastIndex", 65536, {65532, 65533, 65534, 65535, 0, 1, 2, 3}, {{65535, 2}}, {}},
+        // Runs long enough to be taken together that reach the last index: the last four of a
+        // run end there, and the list goes on at 0, 1, ... with the word a run would expect next
+        // if indices did not wrap.
+        {"ARunEndsAtTheLastIndex", 65536, joined({inRow(65472, 64), inRow(0, 16)}), {}, {}},
+        {"ARunWrapsWithinAPass", 65536, joined({inRow(65500, 36), inRow(0, 44)}), {}, {}},
+        {"ARunWrapsWithinAFour", 65536, joined({inRow(65534, 2), inRow(0, 78)}), {}, {}},
+        // 65533, 65534, 65535, 0 as two words is exactly what a run from 65533 expects when the
+        // words wrap round with the indices.
+        {"ARunWrapsAtTheLastOfAFour", 65536, joined({inRow(65533, 3), inRow(0, 77)}), {}, {}},
+        {"ARunWrapsAtTheLastOfAFourLater", 65536, joined({inRow(65469, 67), inRow(0, 13)}), {}, {}},
+        {"ARunOfLastIndicesAfterAFresh",
+         65536,
+         joined({inRow(100, 64), inRow(65528, 8), inRow(0, 8)}),
+         {{65531, 2}},
+         {}},
+        {"ARunWithAGapThenAnother", 4096, joined({inRow(0, 40), inRow(1000, 56)}), {}, {}},
+        {"EverySecondIndex",
+         256,
+         [] {
+             std::vector<uint16_t> list;
+             for (uint16_t i = 0; i < 192; i += 2) list.push_back(i);
+             return list;
+         }(),
+         {},
+         {}},
         {"Empty", 4, {}, {}, {}},
         {"One", 4, {3}, {}, {}},
         {"Three", 4, {0, 1, 2}, {}, {}},

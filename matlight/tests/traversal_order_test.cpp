@@ -49,6 +49,7 @@ const Traversal kTraversals[] = {
     {"FourAtATime", false, colourFourAtATime<RecordingShader, false>},
     {"FourAtATimeSkipping", true, colourFourAtATime<RecordingShader, true>},
     {"InPairs", false, colourInPairs<RecordingShader>},
+    {"InRuns", false, colourInRuns<RecordingShader>},
 };
 
 void PrintTo(const Traversal& traversal, std::ostream* os) { *os << traversal.name; }

@@ -9,5 +9,8 @@ const ColourKernel mmxKernel = {"mmx", colourOneAtATime<MmxShader, false>,
                                 colourOneAtATime<MmxShader, true>};
 const ColourKernel mmxUnrolledKernel = {"mmxUnrolled", colourFourAtATime<MmxShader, false>,
                                         colourFourAtATime<MmxShader, true>};
+// Fresh runs taken together; the skipping form keeps the unrolled traversal.
+const ColourKernel mmxRunsKernel = {"mmxRuns", colourInRuns<MmxShader>,
+                                    colourFourAtATime<MmxShader, true>};
 
 }  // namespace matlight

@@ -11,6 +11,8 @@ namespace matlight {
 extern const ColourKernel mmxKernel;
 // Four entries per pass.
 extern const ColourKernel mmxUnrolledKernel;
+// Runs of vertices in a row, four at a time with one test of their flags, where the list has them.
+extern const ColourKernel mmxRunsKernel;
 
 extern const ColourKernel sse2Kernel;
 extern const ColourKernel sse2UnrolledKernel;
