@@ -198,7 +198,8 @@ void colourInPairs(const MaterialCoefficients& coefficients, const VertexLightBu
 // Four list entries that go on a run of vertices in a row: the two 32-bit words of the four
 // entries are the pairs (n, n+1) and (n+2, n+3) whose first is `expected`, and none of the four
 // vertices, whose flags lie side by side, is done. Then they are four different vertices, all to
-// be coloured, and taking them together is the same as taking them one after the other.
+// be coloured, and taking them together is the same as taking them one after the other. (Every
+// target is little-endian: the first entry of a word is its low half.)
 inline __attribute__((always_inline)) bool continuesFreshRun(const uint16_t* entry,
                                                              uint32_t expected,
                                                              const int32_t* flags) {
