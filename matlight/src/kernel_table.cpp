@@ -1,8 +1,8 @@
 #include "kernel_table.h"
 
 // The build defines MATLIGHT_KERNELS_<FAMILY> for each family it compiles. Only the tests and the
-// benchmark link this table; the library links native_kernel.cpp alone, and so only the kernel
-// it ships.
+// benchmark link this table; the library links native_kernel.cpp instead, and so only the family
+// of the kernel it ships.
 #include "compiled_kernel_records.h"
 
 namespace matlight {
