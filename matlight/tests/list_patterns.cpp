@@ -42,9 +42,8 @@ std::vector<ListPattern> listPatterns() {
         // next one is 0.
         {"WrapsFromTheLastIndexToTheFirst", 65536, {65533, 65534, 65535, 0, 1, 2, 3, 4}, {}, {}},
         {"EndsAtTheLastIndex", 65536, {65532, 65533, 65534, 65535, 0, 1, 2, 3}, {{65535, 2}}, {}},
-        // Runs long enough to be taken together that reach the last index: the last four of a
-        // run end there, and the list goes on at 0, 1, ... with the word a run would expect next
-        // if indices did not wrap.
+        // Runs long enough to be taken together that reach the last index and go on from 0: the
+        // last four of a run ends there, or the wrap falls within a pass or within a four.
         {"ARunEndsAtTheLastIndex", 65536, joined({inRow(65472, 64), inRow(0, 16)}), {}, {}},
         {"ARunWrapsWithinAPass", 65536, joined({inRow(65500, 36), inRow(0, 44)}), {}, {}},
         {"ARunWrapsWithinAFour", 65536, joined({inRow(65534, 2), inRow(0, 78)}), {}, {}},
