@@ -195,6 +195,14 @@ void colourInPairs(const MaterialCoefficients& coefficients, const VertexLightBu
     shader.finish();
 }
 
+// Entries a fresh run takes per pass: two fours.
+constexpr uint32_t kRunPass = 8;
+
+// Whether a run could start at `entry`: its second entry is the first plus one.
+inline bool mayStartRun(const uint16_t* entry) {
+    return entry[1] == static_cast<uint16_t>(entry[0] + 1);
+}
+
 // Four list entries that go on a run of vertices in a row: the two 32-bit words of the four
 // entries are the pairs (n, n+1) and (n+2, n+3) whose first is `expected`, and none of the four
 // vertices, whose flags lie side by side, is done. Then they are four different vertices, all to
@@ -234,7 +242,7 @@ template <typename Shader>
 __attribute__((noinline)) const uint16_t* colourWhileInFreshRun(
     const uint16_t* entry, const uint16_t* end, const MaterialCoefficients& coefficients,
     const VertexLightBuffer& lightBuffer, unsigned char* slots) {
-    constexpr uint32_t kPass = 8;
+    constexpr uint32_t kPass = kRunPass;
     const uint32_t first = entry[0];
     const uint32_t fitting = (65536 - first) & ~3u;
     const uint32_t listed = static_cast<uint32_t>(end - entry);
@@ -278,7 +286,7 @@ __attribute__((noinline)) void colourLongListInRuns(const MaterialCoefficients& 
                                                     const VertexLightBuffer& lightBuffer,
                                                     const VertexIndexList& indexList,
                                                     OutputVertex* outputVertices) {
-    constexpr ptrdiff_t kPass = 8;
+    constexpr ptrdiff_t kPass = kRunPass;
     constexpr uint32_t kShortestStretch = 32, kLongestStretch = 4096;
     unsigned char* const slots = colourSlot(outputVertices, 0);
     const uint16_t* entry = indexList.indices;
@@ -287,7 +295,7 @@ __attribute__((noinline)) void colourLongListInRuns(const MaterialCoefficients& 
     uint32_t stretch = kLongestStretch / 64;
     while (end - entry >= kPass) {
         const uint16_t* const tried = entry;
-        if (entry[1] == static_cast<uint16_t>(entry[0] + 1)) {
+        if (mayStartRun(entry)) {
             entry = colourWhileInFreshRun<Shader>(entry, end, coefficients, lightBuffer, slots);
             if (end - entry < kPass) break;
         }
@@ -315,7 +323,7 @@ void colourInRuns(const MaterialCoefficients& coefficients, const VertexLightBuf
                   const VertexIndexList& indexList, OutputVertex* outputVertices) {
     constexpr uint32_t kShortList = 64;
     const uint16_t* const entry = indexList.indices;
-    if (indexList.count >= kShortList && entry[1] == static_cast<uint16_t>(entry[0] + 1)) {
+    if (indexList.count >= kShortList && mayStartRun(entry)) {
         colourLongListInRuns<Shader>(coefficients, lightBuffer, indexList, outputVertices);
         return;
     }
