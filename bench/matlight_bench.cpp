@@ -15,7 +15,6 @@
 
 #include "apply_material.h"
 #include "kernel_table.h"
-#include "native_shader.h"
 #include "shipped_library.h"
 #include "shading_alone.h"
 #include "traffic_floor.h"
@@ -211,9 +210,9 @@ int main(int argc, char** argv) {
     using namespace matlight::bench;
     const ShippedRoutines shipped = loadShippedLibrary(argv[0]);
     // The baseline is the one-at-a-time kernel of the shipped family, which bears its name.
-    const matlight::ColourKernel* const baseline = matlight::findKernel(matlight::kNativeFamily);
+    const matlight::ColourKernel* const baseline = matlight::findKernel(MATLIGHT_SHIPPED_FAMILY);
     if (baseline == nullptr) {
-        std::fprintf(stderr, "matlight_bench: no kernel named %s\n", matlight::kNativeFamily);
+        std::fprintf(stderr, "matlight_bench: no kernel named %s\n", MATLIGHT_SHIPPED_FAMILY);
         return 1;
     }
     std::vector<Variant> variants = {
@@ -233,10 +232,13 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) compareKernels |= std::strcmp(argv[i], "--kernels") == 0;
     std::vector<std::string> kernelNames;
     if (compareKernels) {
-        for (int k = 0; k < matlight::kCompiledKernelCount; ++k)
-            kernelNames.push_back(std::string("kernel:") + matlight::kCompiledKernels[k]->name);
-        for (int k = 0; k < matlight::kCompiledKernelCount; ++k) {
-            const matlight::ColourKernel& kernel = *matlight::kCompiledKernels[k];
+        const std::vector<const matlight::ColourKernel*>& kernels = matlight::compiledKernels();
+        // Reserved first: the variants keep pointers to these names.
+        kernelNames.reserve(kernels.size());
+        for (const matlight::ColourKernel* kernel : kernels)
+            kernelNames.push_back(std::string("kernel:") + kernel->name);
+        for (size_t k = 0; k < kernels.size(); ++k) {
+            const matlight::ColourKernel& kernel = *kernels[k];
             variants.push_back({kernelNames[k].c_str(), viaKernel(kernel.colourUnlessDone),
                                 viaKernel(kernel.colourUnlessSkippedOrDone), true});
         }

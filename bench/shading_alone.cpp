@@ -2,10 +2,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <type_traits>
-#include <utility>
+#include "shader_traits.h"
 
-#include "native_shader.h"
+// The shipped kernel's family header, named by the build.
+#include MATLIGHT_SHIPPED_KERNELS
 
 namespace matlight::bench {
 namespace {
@@ -36,7 +36,7 @@ inline __attribute__((always_inline)) void shadeInPasses(const VertexLightBuffer
         pass(shader, lights, indices + 4 * p, slots);
         keepStores(slots);
     }
-    shader.finish();
+    Shader::finish();
 }
 
 template <typename Shader>
@@ -77,25 +77,18 @@ void MATLIGHT_CALL fourInRow(const VertexLightBuffer* lightBuffer, const LightFi
            unsigned char* slots) { shader.shadeFourInRowInto(lights + four[0], slots); });
 }
 
-template <typename Shader, typename = void>
-struct HasPairs : std::false_type {};
-template <typename Shader>
-struct HasPairs<Shader, std::void_t<decltype(&Shader::shadePairInto)>> : std::true_type {};
-template <typename Shader, typename = void>
-struct HasRows : std::false_type {};
-template <typename Shader>
-struct HasRows<Shader, std::void_t<decltype(&Shader::shadeFourInRowInto)>> : std::true_type {};
-
 template <typename Shader>
 std::vector<ShadingAlone> variantsOf() {
     std::vector<ShadingAlone> variants = {{"shading:one", oneAtATime<Shader>}};
-    if constexpr (HasPairs<Shader>::value) variants.push_back({"shading:pairs", inPairs<Shader>});
-    if constexpr (HasRows<Shader>::value) variants.push_back({"shading:rows", fourInRow<Shader>});
+    if constexpr (kShadesPairs<Shader>) variants.push_back({"shading:pairs", inPairs<Shader>});
+    if constexpr (kShadesFourInRow<Shader>) variants.push_back({"shading:rows", fourInRow<Shader>});
     return variants;
 }
 
 }  // namespace
 
-std::vector<ShadingAlone> shadingAloneVariants() { return variantsOf<NativeShader>(); }
+std::vector<ShadingAlone> shadingAloneVariants() {
+    return variantsOf<decltype(MATLIGHT_SHIPPED_KERNEL)::Shader>();
+}
 
 }  // namespace matlight::bench

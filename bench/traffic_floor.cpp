@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "colour_traversal.h"
+#include "traversals/colour_four_at_a_time.h"
 #if defined(__i386__) && defined(__MMX__)
 #  include <mmintrin.h>
 #endif
@@ -37,7 +37,7 @@ struct CopyingShader {
     void shadeInto(const LaneVector& light, unsigned char* slot) const {
         copyEightBytes(slot, &light);
     }
-    void finish() const { finishCopies(); }
+    static void finish() { finishCopies(); }
 };
 
 const MaterialCoefficients unused{};

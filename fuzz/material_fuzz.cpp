@@ -191,8 +191,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Outcome expected = freshOutcome(call);
     runKernel(*reference, call, expected);
 
-    for (int k = 0; k < matlight::kCompiledKernelCount; ++k) {
-        const ColourKernel& kernel = *matlight::kCompiledKernels[k];
+    for (const ColourKernel* compiled : matlight::compiledKernels()) {
+        const ColourKernel& kernel = *compiled;
         Outcome actual = freshOutcome(call);
         const FloatingPointState after = matlight::testing::stateAfterCallUnder(
             call.callerState, [&] { runKernel(kernel, call, actual); });

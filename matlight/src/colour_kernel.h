@@ -1,11 +1,19 @@
-// The record of one colouring kernel, and what every kernel shares. Each instruction set's
-// kernels live in arch/<family>/ and are listed, by name, in kernel_table.cpp.
+// The record of one colouring kernel, and the layout every kernel addresses the host's arrays by.
+// A kernel is a traversal of the index list (traversals/) over a shader of one instruction set
+// (arch/<folder>/shader_<family>.h); each family's records are in arch/<folder>/kernels_<family>.h.
 #ifndef MATLIGHT_COLOUR_KERNEL_H
 #define MATLIGHT_COLOUR_KERNEL_H
 
 #include <matlight/matlight.h>
 
+#include <stddef.h>
+
 namespace matlight {
+
+// The host's output record: a vertex's two colours go to bytes 16-23 of its 32 bytes.
+constexpr uintptr_t kOutputRecordBytes = sizeof(OutputVertex);
+constexpr uintptr_t kColourSlotOffset = offsetof(OutputVertex, litColour);
+static_assert(kOutputRecordBytes == 32 && kColourSlotOffset == 16, "the host's record layout");
 
 // Colours, in list order, every listed vertex whose done flag is 0 (and, for the skipping form,
 // whose skip flag is 0): sets its done flag to 1 and stores its two colours. A kernel that uses
@@ -21,10 +29,27 @@ struct ColourKernel {
     ColourVerticesFunction colourUnlessSkippedOrDone;
 };
 
-// Where a vertex's two colours go: bytes 16-23 of its record.
+// A record that also names the shader its plain form runs, for the benchmark that times that
+// shader's arithmetic alone.
+template <typename PlainShader>
+struct KernelRecord : ColourKernel {
+    using Shader = PlainShader;
+};
+
+// The traversals that scale an index once, to its done flag's byte offset, address the light and
+// the record from that offset by these factors.
+constexpr uintptr_t kLightBytesPerFlagByte = sizeof(LaneVector) / sizeof(int32_t);
+constexpr uintptr_t kRecordBytesPerFlagByte = kOutputRecordBytes / sizeof(int32_t);
+
+template <typename T>
+inline T* byteOffset(T* base, uintptr_t offset) {
+    return reinterpret_cast<T*>(reinterpret_cast<uintptr_t>(base) + offset);
+}
+
+// Where a vertex's two colours go.
 inline unsigned char* colourSlot(OutputVertex* outputVertices, uint32_t index) {
-    return reinterpret_cast<unsigned char*>(outputVertices) + static_cast<uintptr_t>(index) * 32u +
-           16u;
+    return reinterpret_cast<unsigned char*>(outputVertices) +
+           static_cast<uintptr_t>(index) * kOutputRecordBytes + kColourSlotOffset;
 }
 
 }  // namespace matlight

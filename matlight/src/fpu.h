@@ -1,5 +1,14 @@
-// What the coefficient set-up needs of the floating-point unit, implemented once per unit
-// (arch/x86/fpu_x87.cpp, arch/x86/fpu_sse.cpp, arch/arm/fpu_aarch64.cpp).
+// What the coefficient set-up needs of the floating-point unit it runs on. Each unit is one file,
+// fpu/fpu_<unit>.cpp, which the build picks for the target: it defines the guard below and, inline
+// for the set-up that it then includes (coefficients_tpl.h),
+//   float roundToSingle(double value);    // rounded to single precision once, in a register
+//   void truncateToLaneVectors(const double* values, LaneVector* const* vectors, int vectorCount);
+// four values per vector (at most kMaxLaneVectors vectors) truncated toward zero whatever the
+// rounding mode in force and reduced to their low 16 bits, 0 where the truncated value does not
+// fit 32 signed bits or the value is not a number, and each vector stored with one 8-byte store:
+// the kernels load the vectors 8 bytes at a time, and a load that spans several smaller stores
+// still in flight waits for them to reach the cache instead of being forwarded. Both only under a
+// FloatingPointGuard, as the set-up's own arithmetic.
 //
 // FloatingPointGuard holds the environment that the set-up needs (IEEE double precision, round to
 // nearest, every exception masked) for one call, and gives the caller's environment back exactly
@@ -11,7 +20,12 @@
 
 #include <stdint.h>
 
+#include <matlight/matlight.h>
+
 namespace matlight {
+
+// The set-up truncates its three vectors (add, multiply, material) in one batch.
+constexpr int kMaxLaneVectors = 3;
 
 class FloatingPointGuard {
 public:

@@ -1,24 +1,38 @@
 #include "kernel_table.h"
 
-// The build defines MATLIGHT_KERNELS_<FAMILY> for each family it compiles. Only the tests and the
-// benchmark link this table; the library links native_kernel.cpp instead, and so only the family
-// of the kernel it ships.
-#include "compiled_kernel_records.h"
+#include <string.h>
 
 namespace matlight {
 
-const ColourKernel* const kCompiledKernels[] = {
-    &scalarKernel,
-#if defined(MATLIGHT_KERNELS_MMX)
-    &mmxKernel,    &mmxUnrolledKernel,  &mmxRunsKernel,
-#endif
-#if defined(MATLIGHT_KERNELS_SSE2)
-    &sse2Kernel,   &sse2UnrolledKernel, &sse2PairsKernel,
-#endif
-#if defined(MATLIGHT_KERNELS_NEON)
-    &neonKernel,   &neonUnrolledKernel,
-#endif
+// The build names the families it compiles, in order, as MATLIGHT_COMPILED_FAMILIES: a list of
+// <family>Kernels (matlight/CMakeLists.txt).
+extern const KernelFamily MATLIGHT_COMPILED_FAMILIES;
+
+namespace {
+
+struct FamilyEntry {
+    constexpr FamilyEntry(const KernelFamily& family) : family(&family) {}  // NOLINT: a list entry
+    const KernelFamily* family;
 };
-const int kCompiledKernelCount = sizeof kCompiledKernels / sizeof kCompiledKernels[0];
+const FamilyEntry kCompiledFamilies[] = {MATLIGHT_COMPILED_FAMILIES};
+
+}  // namespace
+
+const std::vector<const ColourKernel*>& compiledKernels() {
+    static const std::vector<const ColourKernel*> kernels = [] {
+        std::vector<const ColourKernel*> all;
+        for (const FamilyEntry& entry : kCompiledFamilies)
+            all.insert(all.end(), entry.family->kernels,
+                       entry.family->kernels + entry.family->count);
+        return all;
+    }();
+    return kernels;
+}
+
+const ColourKernel* findKernel(const char* name) {
+    for (const ColourKernel* kernel : compiledKernels())
+        if (strcmp(kernel->name, name) == 0) return kernel;
+    return nullptr;
+}
 
 }  // namespace matlight

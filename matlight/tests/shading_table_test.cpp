@@ -5,7 +5,7 @@
 
 #include "coefficients.h"
 #include "fpu.h"
-#include "arch/generic/shader_c.h"
+#include "arch/generic/shader_scalar.h"
 #include "test_support.h"
 
 namespace matlight::testing {

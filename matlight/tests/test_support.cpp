@@ -79,8 +79,8 @@ std::vector<RoutineUnderTest> allRoutines() {
         {"referenceApplyMaterial", false, fromExport(referenceApplyMaterial)},
         {"referenceApplyMaterialPerVertex", true, fromExport(referenceApplyMaterialPerVertex)},
     };
-    for (int i = 0; i < kCompiledKernelCount; ++i) {
-        const ColourKernel& k = *kCompiledKernels[i];
+    for (const ColourKernel* kernel : compiledKernels()) {
+        const ColourKernel& k = *kernel;
         routines.push_back(
             {std::string(k.name) + "UnlessDone", false, fromKernel(k.colourUnlessDone)});
         routines.push_back({std::string(k.name) + "UnlessSkippedOrDone", true,

@@ -1,10 +1,13 @@
-// The shared traversals over a shader that records what it is asked to shade. A traversal that
+// The traversals over a shader that records what it is asked to shade. A traversal that
 // takes entries together must shade exactly the vertices that one entry at a time colours, each
 // once and at the entry that colours it, with its own light into its own record: a repeated index
 // shaded twice, or a pair shaded without its test, gives the same bytes but not the same record.
 #include <gtest/gtest.h>
 
-#include "colour_traversal.h"
+#include "traversals/colour_four_at_a_time.h"
+#include "traversals/colour_in_pairs.h"
+#include "traversals/colour_in_rows.h"
+#include "traversals/colour_one_at_a_time.h"
 #include "list_patterns.h"
 #include "test_support.h"
 
@@ -22,7 +25,7 @@ ShadingRecord* gRecord = nullptr;
 struct RecordingShader {
     explicit RecordingShader(const MaterialCoefficients&) {}
     void shadeInto(const LaneVector& light, unsigned char* slot) const {
-        const auto vertex = static_cast<uint16_t>((slot - gRecord->slots) / 32);
+        const auto vertex = static_cast<uint16_t>((slot - gRecord->slots) / kOutputRecordBytes);
         gRecord->shaded.push_back(vertex);
         if (&light != gRecord->lights + vertex) ++gRecord->wrongLights;
     }
@@ -32,9 +35,9 @@ struct RecordingShader {
         shadeInto(second, secondSlot);
     }
     void shadeFourInRowInto(const LaneVector* lights, unsigned char* firstSlot) const {
-        for (int i = 0; i < 4; ++i) shadeInto(lights[i], firstSlot + 32 * i);
+        for (int i = 0; i < 4; ++i) shadeInto(lights[i], firstSlot + kOutputRecordBytes * i);
     }
-    void finish() const {}
+    static void finish() {}
 };
 
 struct Traversal {
@@ -49,7 +52,7 @@ const Traversal kTraversals[] = {
     {"FourAtATime", false, colourFourAtATime<RecordingShader, false>},
     {"FourAtATimeSkipping", true, colourFourAtATime<RecordingShader, true>},
     {"InPairs", false, colourInPairs<RecordingShader>},
-    {"InRuns", false, colourInRuns<RecordingShader>},
+    {"InRows", false, colourInRows<RecordingShader>},
 };
 
 void PrintTo(const Traversal& traversal, std::ostream* os) { *os << traversal.name; }

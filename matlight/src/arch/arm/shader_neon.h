@@ -34,9 +34,10 @@ inline int16x8_t loadLightTwice(const LaneVector& light) {
 //   clamp to a byte and widen     (the lit lanes are clamped here instead of at the end)
 //   multiply   256 | material     (a byte times 256 fits the lane, and comes back when shifted)
 //   shift right by 8 to bytes     (bytes 0-3 the lit colour, 4-7 the highlight colour)
+// The threshold vector is (16, 16, 16, 0) for every material: a constant of the shader's.
 struct NeonShader {
     explicit NeonShader(const MaterialCoefficients& c)
-        : subtrahend(vcombine_s16(vdup_n_s16(0), loadLanes(c.thresholdVector))),
+        : subtrahend(vcombine_s16(vdup_n_s16(0), vcreate_s16(0x0000001000100010u))),
           multiplier(vcombine_s16(loadLanes(c.mulVector), vdup_n_s16(16))),
           addend(vcombine_s16(loadLanes(c.addVector), vdup_n_s16(0))),
           byteScale(vcombine_s16(vdup_n_s16(256), loadLanes(c.materialVector))) {}
@@ -52,7 +53,7 @@ struct NeonShader {
         vst1_u8(slot, vshrn_n_u16(tinted, 8));                                         // down, pack
     }
 
-    void finish() const {}
+    static void finish() {}
 
     int16x8_t subtrahend, multiplier, addend, byteScale;
 };

@@ -50,7 +50,7 @@ struct MmxShader {
     }
 
     // The MMX registers alias the x87 stack: leave it empty for the host's floating point.
-    void finish() const { _mm_empty(); }
+    static void finish() { _mm_empty(); }
 
     __m64 addVector, mulVector, materialVector, thresholdVector, zero;
 };

@@ -48,7 +48,7 @@ struct Sse2Shader {
         _mm_storel_epi64(reinterpret_cast<__m128i*>(slot), _mm_packus_epi16(lanes, lanes));  // pack
     }
 
-    void finish() const {}
+    static void finish() {}
 
     __m128i subtrahend, multiplier, addend, byteScale, zero;
 };

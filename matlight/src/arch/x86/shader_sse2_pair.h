@@ -64,7 +64,7 @@ struct Sse2PairShader {
         single.shadeInto(light, slot);
     }
 
-    void finish() const {}
+    static void finish() {}
 
     inline __attribute__((always_inline)) __m128i shade(__m128i lights) const {
         // Each light is read from the host's array once: left to itself the compiler loads it a

@@ -1,23 +1,10 @@
+// The coefficient set-up, written once for every floating-point unit: each fpu/fpu_<unit>.cpp
+// defines roundToSingle and truncateToLaneVectors (fpu.h) and then includes this file.
 #include "coefficients.h"
-
-#include "lane_truncation.h"
+#include "fpu.h"
 
 namespace matlight {
 namespace {
-
-// Rounds a double to single precision once. On x87 only a store to memory rounds (a plain cast may
-// stay in the wider register). On SSE the conversion rounds, but GCC 12 drops it from the two
-// components it vectorises at -O2 unless the result is hidden from it.
-float roundToSingle(double value) {
-#if defined(__SSE2_MATH__)
-    float rounded = static_cast<float>(value);
-    __asm__("" : "+x"(rounded));
-    return rounded;
-#else
-    volatile float stored = static_cast<float>(value);
-    return stored;
-#endif
-}
 
 // Step one of quantising: the product of a float and 255 or 16 is exact in double; only the
 // added half rounds.

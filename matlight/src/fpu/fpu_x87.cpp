@@ -14,28 +14,23 @@
 //     and not back: the guard's end gives the caller's control word back in any case.
 // Every fldcw and fnstsw waits for the x87 work in flight, so each one left out counts.
 // The condition codes C0-C3 are scratch, as after any x87 instruction.
-#include "fpu.h"
+#include <mmintrin.h>
 
 #include <new>
+
+#include "fpu.h"
+#include "fpu/x87_environment.h"
 
 namespace matlight {
 namespace {
 
 // Precision 53 bits, round to nearest, all six exceptions masked. (The truncation at the end of the
-// set-up switches it to rounding toward zero: lane_truncation_x87.h.)
+// set-up switches it to rounding toward zero: truncateToLaneVectors below.)
 const uint16_t kSetUpControlWord = 0x027F;
 
 // Status word bits the caller gets back exactly: the six exception flags, stack fault, error
 // summary, stack top and busy.
 const uint16_t kKeptStatusBits = 0xB8FF;
-const uint16_t kErrorSummary = 0x0080;
-const uint16_t kStackTop = 0x3800;
-
-struct X87Environment {
-    uint16_t control, unused0, status, unused1, tag, unused2;
-    uint32_t pointers[4];
-};
-static_assert(sizeof(X87Environment) == 28, "fnstenv stores 28 bytes in 32-bit form");
 
 struct SavedState {
     uint16_t control;
@@ -54,7 +49,7 @@ __attribute__((noinline)) FloatingPointGuard::FloatingPointGuard() {
     // wait for the store to be forwarded. The status word comes through AX for the same reason.
     SavedState& s = *new (saved_) SavedState;
     __asm__ __volatile__("fnstsw %%ax\n\tfnstcw %1" : "=a"(s.status), "=m"(s.control) : : "memory");
-    s.wholeEnvironmentSaved = (s.status & (kErrorSummary | kStackTop)) != 0;
+    s.wholeEnvironmentSaved = (s.status & (kX87ErrorSummary | kX87StackTop)) != 0;
     if (__builtin_expect(s.wholeEnvironmentSaved, 0)) {
         // fnstenv keeps the pending exception for the caller, fnclex drops it for us.
         __asm__ __volatile__("fnstenv %0\n\tfnclex" : "=m"(s.environment) : : "memory");
@@ -84,4 +79,45 @@ __attribute__((noinline)) FloatingPointGuard::~FloatingPointGuard() {
     __asm__ __volatile__("fldcw %0" : : "m"(s.control) : "memory");
 }
 
+namespace {
+
+// Only a store to memory rounds: a plain cast may stay in the wider register.
+inline float roundToSingle(double value) {
+    volatile float stored = static_cast<float>(value);
+    return stored;
+}
+
+// The set-up's control word (53-bit precision, all exceptions masked) rounding toward zero.
+const uint16_t kTruncatingControlWord = 0x0E7F;
+
+// fistp under the round-toward-zero mode, switched to once for the whole batch and left so (a
+// plain cast would switch twice for every value). The guard's end restores the caller's control
+// word; the quantisation's x * k + 1/2 does not depend on the rounding mode where it matters (it
+// is exact wherever the result can be non-zero), so a quantise after this one is still exact.
+//
+// 32 bits are enough: every value outside them (and not-a-number) stores 0x80000000, whose low
+// 16 bits, 0, are the lane such a value gets, as is that of -2^31 itself. An MMX register gathers
+// each vector's four lanes for one 8-byte store; it is emptied again for the x87 code after it.
+inline void truncateToLaneVectors(const double* values, LaneVector* const* vectors,
+                                  int vectorCount) {
+    static const uint16_t truncating = kTruncatingControlWord;
+    __asm__ __volatile__("fldcw %0" : : "m"(truncating) : "memory");
+    int32_t truncated[4 * kMaxLaneVectors];
+    for (int i = 0; i < 4 * vectorCount; ++i)
+        __asm__ __volatile__("fistpl %0" : "=m"(truncated[i]) : "t"(values[i]) : "st");
+    for (int v = 0; v < vectorCount; ++v) {
+        const int32_t* const four = truncated + 4 * v;
+        __m64 low = _mm_unpacklo_pi32(_mm_cvtsi32_si64(four[0]), _mm_cvtsi32_si64(four[1]));
+        __m64 high = _mm_unpacklo_pi32(_mm_cvtsi32_si64(four[2]), _mm_cvtsi32_si64(four[3]));
+        // Each low half sign-extended, so that the saturating pack keeps it as it is.
+        low = _mm_srai_pi32(_mm_slli_pi32(low, 16), 16);
+        high = _mm_srai_pi32(_mm_slli_pi32(high, 16), 16);
+        *reinterpret_cast<__m64*>(vectors[v]) = _mm_packs_pi32(low, high);
+    }
+    _mm_empty();
+}
+
+}  // namespace
 }  // namespace matlight
+
+#include "coefficients_tpl.h"
