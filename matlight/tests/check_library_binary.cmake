@@ -93,6 +93,23 @@ run_tool(code ${OBJDUMP} -d ${LIBRARY})
 if(code MATCHES "\tfninit")
   message(FATAL_ERROR "the library resets the x87 unit (fninit)")
 endif()
+# The routines reach the shipped kernel directly: the choice is made when the library is built, and
+# a call through a register would only cost a short call its prediction.
+foreach(routine IN LISTS expected_names)
+  if(WINDOWS AND ARCH STREQUAL "i386")
+    set(routine _${routine})
+  endif()
+  run_tool(routine_code ${OBJDUMP} -d --disassemble=${routine} ${LIBRARY})
+  if(NOT routine_code MATCHES "<${routine}>:\n")
+    message(FATAL_ERROR "objdump found no code for ${routine}")
+  endif()
+  string(REGEX MATCHALL "\n *[0-9a-f]+:\t[0-9a-f ]+\t(call[lqw]? +\\*|blr\t)[^\n]*" indirect
+    "${routine_code}")
+  if(indirect)
+    string(REPLACE ";" "\n" indirect "${indirect}")
+    message(FATAL_ERROR "${routine} calls through a register:${indirect}")
+  endif()
+endforeach()
 if(ARCH STREQUAL "i386")
   # The i386 library is held to the instruction set of a Pentium with MMX. An instruction line of
   # objdump is "address:\tbytes\tmnemonic operands", the operands (and the space before them)

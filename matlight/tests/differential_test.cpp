@@ -94,7 +94,6 @@ void hashBytes(uint64_t& hash, const void* data, size_t size) {
     for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 0x100000001B3ull;
 }
 
-constexpr int kRounds = 400;
 constexpr uint64_t kSeed = 20261231;
 // Every target must print and match this value, the checksum of all rounds.
 constexpr uint64_t kGoldenChecksum = 0xFB4F4B1AF4EC971Full;
@@ -110,18 +109,28 @@ uint32_t roundChecksum(const RandomCase& plain, const RandomCase& perVertex) {
     return static_cast<uint32_t>(hash ^ (hash >> 32));
 }
 
+// One seeded round: the case, and what the reference's two routines make of it.
+struct ReferenceRound {
+    RandomCase original, plain, perVertex;
+};
+
+ReferenceRound referenceRound(Random& random) {
+    static const RoutineUnderTest plainReference = referenceFor(false);
+    static const RoutineUnderTest perVertexReference = referenceFor(true);
+    const RandomCase original = randomCase(random);
+    ReferenceRound r{original, original, original};
+    plainReference.run(r.plain.mesh, r.plain.inputs);
+    perVertexReference.run(r.perVertex.mesh, r.perVertex.inputs);
+    return r;
+}
+
 TEST(Differential, EveryRoutineMatchesTheReferenceAndTheGoldenChecksums) {
     const std::vector<RoutineUnderTest> routines = allRoutines();
-    const RoutineUnderTest plainReference = referenceFor(false);
-    const RoutineUnderTest perVertexReference = referenceFor(true);
     Random random(kSeed);
     uint64_t checksum = 0xCBF29CE484222325ull;
     int firstDifferentRound = -1;
     for (int round = 0; round < kRounds; ++round) {
-        const RandomCase original = randomCase(random);
-        RandomCase plain = original, perVertex = original;
-        plainReference.run(plain.mesh, plain.inputs);
-        perVertexReference.run(perVertex.mesh, perVertex.inputs);
+        const auto [original, plain, perVertex] = referenceRound(random);
         for (const RandomCase* r : {&plain, &perVertex}) {
             hashBytes(checksum, r->mesh.outputs.data(),
                       r->mesh.outputs.size() * sizeof(OutputVertex));
@@ -145,6 +154,16 @@ TEST(Differential, EveryRoutineMatchesTheReferenceAndTheGoldenChecksums) {
     EXPECT_EQ(firstDifferentRound, -1)
         << "the reference's bytes first differ in round " << firstDifferentRound;
     EXPECT_EQ(checksum, kGoldenChecksum);
+}
+
+// Not a check: prints the golden round checksums of differential_golden.h from the reference.
+TEST(Differential, DISABLED_PrintRoundChecksums) {
+    Random random(kSeed);
+    for (int round = 0; round < kRounds; ++round) {
+        const ReferenceRound r = referenceRound(random);
+        std::printf("%s0x%08" PRIX32 ",%s", round % 8 == 0 ? "    " : " ",
+                    roundChecksum(r.plain, r.perVertex), round % 8 == 7 ? "\n" : "");
+    }
 }
 
 }  // namespace
