@@ -263,6 +263,32 @@ const RefusedCase kRefusedCases[] = {
 INSTANTIATE_TEST_SUITE_P(Launcher, Refused, testing::ValuesIn(kRefusedCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// "Open" is never "run": a program goes to the handler of its type like any document.
+TEST_F(Desktop, AnExecutableFileGoesToItsTypesHandlerAndIsNotRun) {
+    const std::string program = root_ + "/work/prog.sitelaunchtest";
+    writeFile(program, "#!/bin/sh\ntouch \"" + root_ + "/work/created\"\n");
+    ASSERT_EQ(chmod(program.c_str(), 0755), 0);
+    EXPECT_EQ(launch({"prog.sitelaunchtest"}), 0) << output_;
+    ASSERT_TRUE(waitForFile(received_)) << "the handler never ran; launcher said: " << output_;
+    EXPECT_EQ(readFile(received_), program);
+    EXPECT_FALSE(exists(root_ + "/work/created"));
+}
+
+// Text before a colon is a scheme even when a file of that name exists; a path that begins
+// with "./" or "/" is a file.
+TEST_F(Desktop, ANameWithAColonOpensOnlyAsAPath) {
+    const std::string file = root_ + "/work/a:b.sitelaunchtest";
+    writeFile(file, "document\n");
+    EXPECT_EQ(launch({"a:b.sitelaunchtest"}), 1) << output_;
+    EXPECT_FALSE(exists(received_));
+    for (const std::string& path : {std::string("./a:b.sitelaunchtest"), file}) {
+        unlink(received_.c_str());
+        EXPECT_EQ(launch({path}), 0) << path << ": " << output_;
+        ASSERT_TRUE(waitForFile(received_)) << path << ": the handler never ran";
+        EXPECT_EQ(readFile(received_), file);
+    }
+}
+
 TEST_F(Desktop, WithoutArgumentOrDisplayTheMessageGoesToStandardError) {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{}, std::vector<std::string>{""}}) {
