@@ -5,17 +5,12 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "launcher.h"
 
 namespace {
-
-// Shell-convention answers, so that the shared decision reads them as on Windows.
-constexpr std::int32_t kAccepted = 33;
-constexpr std::int32_t kRefused = 0;
 
 // How long the display may take to accept the launcher before it is treated as absent. A
 // local X server answers in milliseconds; one that takes the connection and never answers would
@@ -52,7 +47,7 @@ bool openDisplayWithin(const char* message) {
 
 class GioDesktop final : public sitelaunch::Desktop {
 public:
-    std::int32_t open(const char* item) override {
+    sitelaunch::OpenAnswer open(const char* item) override {
         // Text with a scheme is a URI for that scheme's default handler. Anything else is a path
         // relative to the current directory; it is never parsed as an option, so "-x" is a name.
         gchar* uri = nullptr;
@@ -66,11 +61,15 @@ public:
         // Returns once the handler has been started or activated; the opened application is not
         // waited for.
         GError* error = nullptr;
-        const gboolean launched = g_app_info_launch_default_for_uri(uri, nullptr, &error);
+        sitelaunch::OpenAnswer answer;
+        answer.accepted = g_app_info_launch_default_for_uri(uri, nullptr, &error) != FALSE;
+        if (!answer.accepted && error != nullptr) answer.reason = error->message;
         g_clear_error(&error);
         g_free(uri);
-        return launched ? kAccepted : kRefused;
+        return answer;
     }
+
+    void explain(const std::string& line) override { std::fprintf(stderr, "%s\n", line.c_str()); }
 
     void warn(const char* message, const char* caption) override {
         if (!openDisplayWithin(message)) {

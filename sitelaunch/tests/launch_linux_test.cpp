@@ -50,12 +50,13 @@ void writeFile(const std::string& path, const std::string& text) {
 
 struct Child {
     pid_t pid = -1;
-    std::string output;  // where stdout and stderr go
+    std::string output;  // where stdout goes, and stderr unless it has a file of its own
 };
 
-// Starts `argv` with exactly the environment `env`, in `cwd`, output to a file.
+// Starts `argv` with exactly the environment `env`, in `cwd`, output to a file; standard error
+// goes to `errors` if given, else to the same file.
 Child start(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-            const std::string& cwd, const std::string& output) {
+            const std::string& cwd, const std::string& output, const std::string& errors = "") {
     std::vector<char*> args, envp;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
@@ -66,7 +67,12 @@ Child start(const std::vector<std::string>& argv, const std::vector<std::string>
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (errors.empty()) {
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+    }
     posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
     Child run{-1, output};
     if (posix_spawnp(&run.pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0) {
@@ -142,13 +148,15 @@ protected:
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         std::vector<std::string> env = env_;
         env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-        Child run = start(argv, env, root_ + "/work", root_ + "/output");
+        Child run = start(argv, env, root_ + "/work", root_ + "/stdout", root_ + "/stderr");
         const int code = finish(run, limitMs);
-        output_ = readFile(root_ + "/output");
+        errors_ = readFile(root_ + "/stderr");
+        output_ = readFile(root_ + "/stdout") + errors_;
         return code;
     }
 
-    std::string root_, received_, output_;
+    // What the last launch wrote: all of it, and to standard error alone.
+    std::string root_, received_, output_, errors_;
     std::vector<std::string> env_;
 };
 
@@ -171,6 +179,7 @@ TEST_P(Opens, HandlerReceivesTheArgumentAndExitCodeIsZero) {
     std::string expected = c.expected;
     if (expected[0] == '$') expected.replace(0, 1, root_ + "/work");
     EXPECT_EQ(readFile(received_), expected);
+    EXPECT_EQ(output_, "");
 }
 
 const OpenCase kOpenCases[] = {
@@ -205,6 +214,8 @@ INSTANTIATE_TEST_SUITE_P(Launcher, Opens, testing::ValuesIn(kOpenCases),
 struct RefusedCase {
     const char* name;
     std::vector<std::string> arguments;
+    // What the explanation must quote, if anything; `$` stands for the working folder.
+    const char* mentions;
 };
 
 std::ostream& operator<<(std::ostream& os, const RefusedCase& c) { return os << c.name; }
@@ -217,16 +228,66 @@ TEST_P(Refused, NothingOpensAndExitCodeIsOne) {
     EXPECT_FALSE(exists(root_ + "/work/created"));
 }
 
+// The desktop's reason, as one line of standard error and nothing else.
+TEST_P(Refused, TheReasonIsOneLineOnStandardError) {
+    EXPECT_EQ(launch(GetParam().arguments), 1) << output_;
+    EXPECT_EQ(output_, errors_) << "written to standard output";
+    const std::string prefix = "sitelaunch: ";
+    ASSERT_GT(errors_.size(), prefix.size() + 1) << errors_;
+    EXPECT_EQ(errors_.compare(0, prefix.size(), prefix), 0) << errors_;
+    EXPECT_EQ(errors_.find('\n'), errors_.size() - 1) << errors_;
+    EXPECT_EQ(errors_.find('\r'), std::string::npos) << errors_;
+    if (GetParam().mentions != nullptr) {
+        std::string mentions = GetParam().mentions;
+        if (mentions[0] == '$') mentions.replace(0, 1, root_ + "/work");
+        EXPECT_NE(errors_.find(mentions), std::string::npos) << errors_;
+    }
+}
+
 const RefusedCase kRefusedCases[] = {
-    {"MissingFile", {"missing.sitelaunchtest"}},
-    {"MissingFileWithShellCharacters", {"missing.sitelaunchtest; touch created"}},
-    {"CommandSubstitution", {"$(touch created).sitelaunchtest"}},
-    {"SchemeWithoutHandler", {"sitelaunch-unknown:x"}},
-    {"ExistingFileOfNoKnownType", {"/dev/null"}},
+    {"MissingFile", {"missing.sitelaunchtest"}, "$/missing.sitelaunchtest"},
+    {"MissingFileWithShellCharacters",
+     {"missing.sitelaunchtest; touch created"},
+     "$/missing.sitelaunchtest; touch created"},
+    {"CommandSubstitution", {"$(touch created).sitelaunchtest"}, nullptr},
+    // An option of other programs is a name here, and names no file.
+    {"OptionLikeName", {"--help"}, "$/--help"},
+    // The name's line breaks are blanks in the explanation.
+    {"MissingFileWithLineBreaks",
+     {"missing\nline\r\n.sitelaunchtest"},
+     "$/missing line  .sitelaunchtest"},
+    {"SchemeWithoutHandler", {"sitelaunch-unknown:x"}, nullptr},
+    {"ExistingFileOfNoKnownType", {"/dev/null"}, nullptr},
 };
 
 INSTANTIATE_TEST_SUITE_P(Launcher, Refused, testing::ValuesIn(kRefusedCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// "Open" is never "run": a program goes to the handler of its type like any document.
+TEST_F(Desktop, AnExecutableFileGoesToItsTypesHandlerAndIsNotRun) {
+    const std::string program = root_ + "/work/prog.sitelaunchtest";
+    writeFile(program, "#!/bin/sh\ntouch \"" + root_ + "/work/created\"\n");
+    ASSERT_EQ(chmod(program.c_str(), 0755), 0);
+    EXPECT_EQ(launch({"prog.sitelaunchtest"}), 0) << output_;
+    ASSERT_TRUE(waitForFile(received_)) << "the handler never ran; launcher said: " << output_;
+    EXPECT_EQ(readFile(received_), program);
+    EXPECT_FALSE(exists(root_ + "/work/created"));
+}
+
+// Text before a colon is a scheme even when a file of that name exists; a path that begins
+// with "./" or "/" is a file.
+TEST_F(Desktop, ANameWithAColonOpensOnlyAsAPath) {
+    const std::string file = root_ + "/work/a:b.sitelaunchtest";
+    writeFile(file, "document\n");
+    EXPECT_EQ(launch({"a:b.sitelaunchtest"}), 1) << output_;
+    EXPECT_FALSE(exists(received_));
+    for (const std::string& path : {std::string("./a:b.sitelaunchtest"), file}) {
+        unlink(received_.c_str());
+        EXPECT_EQ(launch({path}), 0) << path << ": " << output_;
+        ASSERT_TRUE(waitForFile(received_)) << path << ": the handler never ran";
+        EXPECT_EQ(readFile(received_), file);
+    }
+}
 
 TEST_F(Desktop, WithoutArgumentOrDisplayTheMessageGoesToStandardError) {
     for (const std::vector<std::string>& arguments :
