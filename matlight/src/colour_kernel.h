@@ -18,6 +18,8 @@ static_assert(kOutputRecordBytes == 32 && kColourSlotOffset == 16, "the host's r
 // Colours, in list order, every listed vertex whose done flag is 0 (and, for the skipping form,
 // whose skip flag is 0): sets its done flag to 1 and stores its two colours. A kernel that uses
 // MMX leaves the MMX state empty on return.
+// A traversal is a function of its own, never inlined into its caller: the exported routines call
+// it directly, and its code, on a cache line of its own, does not change with the routine's.
 using ColourVerticesFunction = void (*)(const MaterialCoefficients& coefficients,
                                         const VertexLightBuffer& lightBuffer,
                                         const VertexIndexList& indexList,

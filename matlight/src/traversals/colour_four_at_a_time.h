@@ -56,9 +56,10 @@ inline __attribute__((always_inline)) void colourFourAtATimeWith(
 }
 
 template <typename Shader, bool honourSkipFlags>
-void colourFourAtATime(const MaterialCoefficients& coefficients,
-                       const VertexLightBuffer& hostBuffer, const VertexIndexList& indexList,
-                       OutputVertex* outputVertices) {
+__attribute__((noinline)) void colourFourAtATime(const MaterialCoefficients& coefficients,
+                                                 const VertexLightBuffer& hostBuffer,
+                                                 const VertexIndexList& indexList,
+                                                 OutputVertex* outputVertices) {
     static_assert(kShadesOne<Shader>, "the shader shades one vertex at a time");
     const Shader shader(coefficients);
     colourFourAtATimeWith<Shader, honourSkipFlags>(shader, hostBuffer, indexList, outputVertices);

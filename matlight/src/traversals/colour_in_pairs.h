@@ -71,8 +71,10 @@ inline __attribute__((always_inline)) bool colourFreshRowOfFour(
 // try that colours more starts again from the shortest stretch. Plain form only: a skip flag
 // would be one more test in every group.
 template <typename PairShader>
-void colourInPairs(const MaterialCoefficients& coefficients, const VertexLightBuffer& hostBuffer,
-                   const VertexIndexList& indexList, OutputVertex* outputVertices) {
+__attribute__((noinline)) void colourInPairs(const MaterialCoefficients& coefficients,
+                                             const VertexLightBuffer& hostBuffer,
+                                             const VertexIndexList& indexList,
+                                             OutputVertex* outputVertices) {
     static_assert(
         kShadesOne<PairShader> && kShadesPairs<PairShader> && kShadesFourInRow<PairShader>,
         "the shader shades one vertex, a pair and a row of four");

@@ -137,8 +137,10 @@ __attribute__((noinline)) void colourLongListInRows(const MaterialCoefficients& 
 // cost as much again as the test, for the arguments the compiler moves on the way). Plain form
 // only.
 template <typename Shader>
-void colourInRows(const MaterialCoefficients& coefficients, const VertexLightBuffer& lightBuffer,
-                  const VertexIndexList& indexList, OutputVertex* outputVertices) {
+__attribute__((noinline)) void colourInRows(const MaterialCoefficients& coefficients,
+                                            const VertexLightBuffer& lightBuffer,
+                                            const VertexIndexList& indexList,
+                                            OutputVertex* outputVertices) {
     static_assert(kShadesOne<Shader>, "the shader shades one vertex at a time");
     constexpr uint32_t kShortList = 64;
     const uint16_t* const entry = indexList.indices;

@@ -23,8 +23,10 @@ inline __attribute__((always_inline)) void colourEntry(uint32_t index,
 // The host's records are copied first: a done-flag store could otherwise alias them and force
 // them to be reloaded for every entry.
 template <typename Shader, bool honourSkipFlags>
-void colourOneAtATime(const MaterialCoefficients& coefficients, const VertexLightBuffer& hostBuffer,
-                      const VertexIndexList& hostList, OutputVertex* outputVertices) {
+__attribute__((noinline)) void colourOneAtATime(const MaterialCoefficients& coefficients,
+                                                const VertexLightBuffer& hostBuffer,
+                                                const VertexIndexList& hostList,
+                                                OutputVertex* outputVertices) {
     static_assert(kShadesOne<Shader>, "the shader shades one vertex at a time");
     const Shader shader(coefficients);
     const VertexLightBuffer lightBuffer = hostBuffer;
