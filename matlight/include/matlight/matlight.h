@@ -18,6 +18,15 @@
 
 #include <stdint.h>
 
+/* The version of this header and of the library it comes with. MATLIGHT_VERSION is one number
+ * for comparisons in the preprocessor: major * 10000 + minor * 100 + patch (1.0.0 is 10000). */
+#define MATLIGHT_VERSION_MAJOR 1
+#define MATLIGHT_VERSION_MINOR 0
+#define MATLIGHT_VERSION_PATCH 0
+#define MATLIGHT_VERSION \
+  (MATLIGHT_VERSION_MAJOR * 10000 + MATLIGHT_VERSION_MINOR * 100 + MATLIGHT_VERSION_PATCH)
+#define MATLIGHT_VERSION_STRING "1.0.0"
+
 #if defined(_WIN32)
 #  if defined(MATLIGHT_BUILDING_LIBRARY)
 #    define MATLIGHT_API __declspec(dllexport)
