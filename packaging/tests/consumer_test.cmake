@@ -8,8 +8,10 @@
 # LIBDIR is the library folder under it (lib/x86_64-linux-gnu).
 # PKG_CONFIG_LIBDIR, when given, is where pkg-config looks instead of its own folders (as the
 # README tells i386 consumers to do); otherwise the tree's pkgconfig folder is searched first.
-# Also: WORK_DIR, CONSUMER_SOURCE, GENERATOR, and optionally TOOLCHAIN, C_FLAGS, LINKER_FLAGS,
-# OBJDUMP, and EMULATOR, which runs the hosts where the build's processor is not this one (qemu).
+# Also: WORK_DIR, CONSUMER_SOURCE, GENERATOR, and optionally TOOLCHAIN, C_FLAGS, CXX_FLAGS,
+# LINKER_FLAGS, ENV_FLAGS (given to the configure step as CFLAGS, CXXFLAGS and LDFLAGS, as
+# README.md tells i386 consumers), CMAKE_ARGS (more -D options, a list), OBJDUMP, and EMULATOR,
+# which runs the hosts where the build's processor is not this one (qemu).
 file(REMOVE_RECURSE ${WORK_DIR})
 
 function(run)
@@ -61,8 +63,18 @@ if(NOT entries STREQUAL "SONAME=libmatlight.so.1")
 endif()
 
 set(configure_args -S ${CONSUMER_SOURCE} -B ${WORK_DIR}/build -G ${GENERATOR}
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH=${prefix} "-DCMAKE_C_FLAGS=${C_FLAGS}"
-    "-DCMAKE_EXE_LINKER_FLAGS=${LINKER_FLAGS}")
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH=${prefix} ${CMAKE_ARGS})
+foreach(flags C_FLAGS CXX_FLAGS LINKER_FLAGS)
+  if(DEFINED ${flags})
+    string(REPLACE "LINKER" "EXE_LINKER" variable CMAKE_${flags})
+    list(APPEND configure_args "-D${variable}=${${flags}}")
+  endif()
+endforeach()
+if(DEFINED ENV_FLAGS)
+  foreach(variable CFLAGS CXXFLAGS LDFLAGS)
+    set(ENV{${variable}} "${ENV_FLAGS}")
+  endforeach()
+endif()
 if(TOOLCHAIN)
   list(APPEND configure_args -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN})
 endif()
@@ -75,7 +87,7 @@ else()
 endif()
 run(${CMAKE_COMMAND} ${configure_args})
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
-foreach(host host_via_cmake_package host_via_pkg_config)
+foreach(host host_via_cmake_package host_cxx_via_cmake_package host_via_pkg_config)
   dynamic_section(${WORK_DIR}/build/${host} entries)
   list(FILTER entries INCLUDE REGEX "^NEEDED=libmatlight")
   if(NOT entries STREQUAL "NEEDED=libmatlight.so.1")

@@ -1,0 +1,2 @@
+// The same host as host.c, compiled as C++.
+#include "host.c"
