@@ -200,13 +200,15 @@ struct Outcome {
     std::vector<OutputVertex> outputs;
 };
 
-Outcome outcomeOf(const Call& call, const HostArrays& host) {
-    Outcome outcome;
+// Into `outcome`, whose storage is kept from one run to the next: allocating under
+// AddressSanitizer costs more than a run.
+void capture(const Call& call, const HostArrays& host, Outcome& outcome) {
+    outcome.doneFlags.clear();
+    outcome.outputs.clear();
     for (const Vertex& v : call.vertices) {
         outcome.doneFlags.push_back(host.doneFlag(v.index));
         outcome.outputs.push_back(host.output(v.index));
     }
-    return outcome;
 }
 
 void runKernel(const ColourKernel& kernel, const Call& call, HostArrays& host) {
@@ -280,7 +282,8 @@ void expectStateKept(const char* who, const Call& call, const FloatingPointState
 
 void compare(const char* who, const Call& call, const Outcome& expected, const HostArrays& host,
              const std::vector<uint16_t>& notGiven, const FloatingPointState& after) {
-    const Outcome actual = outcomeOf(call, host);
+    static Outcome actual;
+    capture(call, host, actual);
     for (size_t k = 0; k < call.vertices.size(); ++k) {
         const unsigned index = call.vertices[k].index;
         if (expected.doneFlags[k] != actual.doneFlags[k]) {
@@ -310,7 +313,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     host.place(call);
     host.rewind(call);
     runKernel(*reference, call, host);
-    const Outcome expected = outcomeOf(call, host);
+    static Outcome expected;
+    capture(call, host, expected);
     const std::vector<uint16_t> notGiven = neighboursNotGiven(call, host);
 
     for (const ColourKernel* compiled : matlight::compiledKernels()) {
