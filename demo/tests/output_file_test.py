@@ -165,9 +165,10 @@ def setup_read_only(folder, windows):
 def check_read_only(folder, windows):
     path = os.path.join(folder, "out.png")
     faults = expect(is_png(path), "out.png was not replaced by the picture")
-    if not windows:
-        mode = mode_of(path)
-        faults += expect(mode == 0o444, "mode %s, expected the replaced file's 444" % mode_text(mode))
+    # Wine does not pass read-only on, and the picture gets a new file's mode.
+    expected = 0o644 if windows else 0o444
+    mode = mode_of(path)
+    faults += expect(mode == expected, "mode %s, expected %o" % (mode_text(mode), expected))
     return faults
 
 
