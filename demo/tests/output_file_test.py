@@ -70,7 +70,8 @@ class Case:
     error: str = None   # text that the one error line must hold
     limit: int = None   # a file size limit in bytes
     posix_only: bool = False
-    meanwhile: object = None  # meanwhile(folder, process) acts on the folder until the demo ends
+    meanwhile: object = None  # meanwhile(folder, start) runs start() and acts on the folder
+                              # until the demo that start() returns has ended
 
 
 def write(path, data=OLD, mode=None):
@@ -199,9 +200,10 @@ IN_CREATE = 0x100
 IN_CLOEXEC = 0o2000000
 
 
-def swap_on_each_new_file(folder, process):
+def swap_on_each_new_file(folder, start):
     """Swaps "cur" as soon as the demo creates a file in either folder, which is between the
-    creation of its temporary file and the rename that ends the run."""
+    creation of its temporary file and the rename that ends the run. The folders are watched
+    before the demo starts, so that no creation is missed."""
     libc = ctypes.CDLL(None, use_errno=True)
     watch = libc.inotify_init1(IN_CLOEXEC)
     if watch < 0:
@@ -210,10 +212,12 @@ def swap_on_each_new_file(folder, process):
         for name in ("A", "B"):
             if libc.inotify_add_watch(watch, os.path.join(folder, name).encode(), IN_CREATE) < 0:
                 raise OSError(ctypes.get_errno(), "inotify_add_watch")
+        process = start()
         while process.poll() is None:
             if select.select([watch], [], [], 0.05)[0]:
                 os.read(watch, 4096)
                 swap_folders(folder)
+        return process
     finally:
         os.close(watch)
 
@@ -360,10 +364,12 @@ def run_case(case, options, work):
     # started first and without the limit, so that it can still save the prefix's registry.
     if case.limit is not None and options.windows:
         subprocess.call(["wineserver", "-p5"], stderr=subprocess.DEVNULL)
-    process = subprocess.Popen(command, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                               preexec_fn=limited(case.limit, options.windows))
-    if case.meanwhile is not None:
-        case.meanwhile(folder, process)
+
+    def start():
+        return subprocess.Popen(command, cwd=folder, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE,
+                                preexec_fn=limited(case.limit, options.windows))
+    process = start() if case.meanwhile is None else case.meanwhile(folder, start)
     _, err = process.communicate()
     err = err.decode(errors="replace").replace("\r", "")
     faults = []
