@@ -111,7 +111,7 @@ void timeVariant(benchmark::State& state, const Workload* w, Routine routine) {
         std::chrono::steady_clock::time_point start, end;
         if (w->setUpOnly) {
             // No floating-point instruction of the program's own between the two clocks.
-            CallerStateScope caller(w->callerState);
+            testing::CallerStateScope caller(w->callerState);
             start = std::chrono::steady_clock::now();
             host.run(routine);
             end = std::chrono::steady_clock::now();

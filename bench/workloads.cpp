@@ -95,11 +95,33 @@ Workload shortLists(uint32_t count) {
     return w;
 }
 
-Workload setUpCalls(const CallerState& state) {
+std::vector<CallerState> callerStates() {
+    using testing::FloatingPointState;
+    // The program's own control settings, with its sticky inexact flag clear or, as after almost
+    // any arithmetic of a host's, already raised.
+    const FloatingPointState own = testing::currentState();
+    std::vector<CallerState> callers = {{"clean", testing::withExceptionFlags(own, false)},
+                                        {"inexact", testing::withExceptionFlags(own, true)}};
+#if defined(__i386__)
+    // Here the set-up runs on the x87 unit, at the caller's precision and rounding: Linux starts
+    // at 64-bit precision, Windows at 53; 3D hosts often set 24.
+    auto inexactWithControl = [&](uint16_t control) {
+        FloatingPointState state = testing::withExceptionFlags(own, true);
+        state.x87Control = control;
+        return state;
+    };
+    constexpr uint16_t kAllMasked = 0x007F;
+    callers.push_back({"inexact53", inexactWithControl(kAllMasked | 0x0200)});
+    callers.push_back({"inexact24chop", inexactWithControl(kAllMasked | 0x0C00)});
+#endif
+    return callers;
+}
+
+Workload setUpCalls(const CallerState& caller) {
     Workload w = base("setUp", 4096);
-    w.name = std::string("setUp/") + state.name;
+    w.name = std::string("setUp/") + caller.name;
     w.setUpOnly = true;
-    w.callerState = state;
+    w.callerState = caller.state;
     w.initialDoneFlags.assign(w.vertexCount, 1);
     for (size_t c = 0; c < w.vertexCount; ++c) w.lists.push_back(sequence(c, 1));
     return w;

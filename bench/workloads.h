@@ -4,12 +4,21 @@
 
 #include <matlight/matlight.h>
 
-#include "caller_state.h"
-
 #include <string>
 #include <vector>
 
+#include "caller_state.h"
+
 namespace matlight::bench {
+
+// A caller of the set-up rows: its name and the floating-point state it calls in.
+struct CallerState {
+    const char* name;
+    testing::FloatingPointState state;
+};
+
+// The callers worth a row on this unit.
+std::vector<CallerState> callerStates();
 
 struct Workload {
     std::string name;
@@ -17,7 +26,7 @@ struct Workload {
     bool perVertex = false;           // run through the skipping routine
     bool everyEntryColoured = false;  // no entry is repeated, done or skipped
     bool setUpOnly = false;           // every call lists one done vertex: the set-up alone
-    CallerState callerState{};        // the floating-point state the calls are made in
+    testing::FloatingPointState callerState{};  // the floating-point state the calls are made in
     std::vector<LaneVector> lights;
     std::vector<int32_t> initialDoneFlags;
     std::vector<int32_t> skipFlags;

@@ -1,15 +1,18 @@
-// The output file on POSIX systems: a private temporary file from mkstemp beside the real target,
-// renamed over it once it is complete.
+// The output file on POSIX systems: a private temporary file beside the real target, renamed over
+// it once it is complete. The folder that holds the target is opened once, and the checks, the
+// temporary file, the rename and the clean-up all go through that descriptor: a folder on the path
+// that is renamed or swapped for another meanwhile cannot split them between two folders, and a
+// path close to PATH_MAX does not become too long by the temporary file's name.
 #include "output_file.h"
 
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -20,71 +23,138 @@ namespace {
 
 // The kernel's own limit on links followed in one lookup.
 constexpr int kMaxLinks = 40;
+constexpr int kNameAttempts = 100;
 constexpr char kNotRegular[] = "not a regular file";
+constexpr char kTemporaryPrefix[] = ".matlight-demo-";
+constexpr char kNameCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+// A folder that is only looked into and named from needs no read permission.
+#if defined(O_PATH)
+constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
 
 std::string systemError() { return std::strerror(errno); }
 
-// Follows `path` through every symbolic link to the name that is really replaced. `exists` tells
-// whether that name exists, and `info` is then what it is.
-bool resolveTarget(const std::string& path, std::string& target, bool& exists, struct stat& info,
-                   std::string& error) {
-    target = path;
+// A descriptor that is closed when it goes.
+class Descriptor {
+public:
+    Descriptor() = default;
+    ~Descriptor() { reset(-1); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int get() const { return descriptor_; }
+    void reset(int descriptor) {
+        if (descriptor_ >= 0) ::close(descriptor_);
+        descriptor_ = descriptor;
+    }
+
+private:
+    int descriptor_ = -1;
+};
+
+// The name that is really replaced: `name` in the folder `folder` (AT_FDCWD: the current one).
+struct Target {
+    Descriptor held;  // the folder, unless it is the current one
+    int folder = AT_FDCWD;
+    std::string name;
+    bool exists = false;
+    struct stat info {};
+};
+
+// Follows `path` through every symbolic link to the name that is really replaced, holding the
+// folder of each name in turn, so that every step is taken from where the one before it ended.
+bool resolveTarget(const std::string& path, Target& target, std::string& error) {
+    target.name = path;
     for (int links = 0;; ++links) {
-        if (lstat(target.c_str(), &info) != 0) {
-            // A missing name is created, unless a trailing '/' says that it must be a directory.
-            if (errno == ENOENT && target.back() != '/') {
-                exists = false;
+        // A trailing '/' says that the name must be a directory, which is never replaced.
+        if (target.name.back() == '/') {
+            struct stat info {};
+            error = fstatat(target.folder, target.name.c_str(), &info, 0) == 0
+                        ? std::strerror(EISDIR)
+                        : systemError();
+            return false;
+        }
+        const size_t slash = target.name.rfind('/');
+        if (slash != std::string::npos) {
+            const std::string folder = slash == 0 ? "/" : target.name.substr(0, slash);
+            const int descriptor = openat(target.folder, folder.c_str(), kFolderFlags);
+            if (descriptor < 0) {
+                error = systemError();
+                return false;
+            }
+            target.held.reset(descriptor);
+            target.folder = descriptor;
+            target.name.erase(0, slash + 1);
+        }
+        if (fstatat(target.folder, target.name.c_str(), &target.info, AT_SYMLINK_NOFOLLOW) != 0) {
+            // A missing name is created.
+            if (errno == ENOENT) {
+                target.exists = false;
                 return true;
             }
             error = systemError();
             return false;
         }
-        if (!S_ISLNK(info.st_mode)) break;
+        if (!S_ISLNK(target.info.st_mode)) break;
         if (links == kMaxLinks) {
             error = std::strerror(ELOOP);
             return false;
         }
         char link[PATH_MAX];
-        const ssize_t length = readlink(target.c_str(), link, sizeof link);
+        const ssize_t length = readlinkat(target.folder, target.name.c_str(), link, sizeof link);
         if (length < 0 || length == static_cast<ssize_t>(sizeof link)) {
             error = length < 0 ? systemError() : std::strerror(ENAMETOOLONG);
             return false;
         }
-        // A relative link is relative to the folder that holds it, not to the current one.
-        const std::string destination(link, static_cast<size_t>(length));
-        const size_t slash = target.rfind('/');
-        target = (destination[0] == '/' || slash == std::string::npos)
-                     ? destination
-                     : target.substr(0, slash + 1) + destination;
+        // A relative link is relative to the folder that holds it, which is the one now held.
+        target.name.assign(link, static_cast<size_t>(length));
     }
-    exists = true;
+    target.exists = true;
     return true;
 }
 
-// A file that is removed again unless it is kept.
+// A file of a new name in `folder`, removed again unless it is kept. Created exclusively, like
+// mkstemp, so that nothing planted at that name is ever followed.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(std::string name) : name_(std::move(name)) {
-        descriptor_ = mkstemp(&name_[0]);
-        if (descriptor_ < 0) name_.clear();
+    explicit TemporaryFile(int folder) : folder_(folder) {
+        static unsigned counter = 0;
+        for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+            struct timespec now {};
+            clock_gettime(CLOCK_REALTIME, &now);
+            uint64_t value = (static_cast<uint64_t>(getpid()) << 32) ^
+                             static_cast<uint64_t>(now.tv_nsec) ^
+                             (static_cast<uint64_t>(now.tv_sec) << 20) ^ (++counter * 40503u);
+            value *= 0x9E3779B97F4A7C15u;
+            name_ = kTemporaryPrefix;
+            for (int i = 0; i < 6; ++i) {
+                name_ += kNameCharacters[(value >> 40) % (sizeof kNameCharacters - 1)];
+                value *= 0x9E3779B97F4A7C15u;
+            }
+            descriptor_ = openat(folder_, name_.c_str(),
+                                 O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (descriptor_ >= 0) return;
+            if (errno != EEXIST) break;
+        }
+        name_.clear();
     }
     ~TemporaryFile() {
         if (descriptor_ >= 0) ::close(descriptor_);
-        if (!name_.empty()) unlink(name_.c_str());
+        if (!name_.empty()) unlinkat(folder_, name_.c_str(), 0);
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
     int descriptor() const { return descriptor_; }
     const std::string& name() const { return name_; }
-    bool close() {
-        const int descriptor = descriptor_;
-        descriptor_ = -1;
-        return ::close(descriptor) == 0;
-    }
+    bool close() { return ::close(std::exchange(descriptor_, -1)) == 0; }
     void keep() { name_.clear(); }
 
 private:
+    int folder_;
     std::string name_;
     int descriptor_ = -1;
 };
@@ -132,34 +202,31 @@ mode_t newFileMode() {
 
 bool writeFileWhole(const std::string& path, const std::vector<uint8_t>& bytes,
                     std::string& error) {
-    std::string target;
-    bool exists = false;
-    struct stat info {};
-    if (!resolveTarget(path, target, exists, info, error)) return false;
-    if (exists && S_ISDIR(info.st_mode)) {
+    Target target;
+    if (!resolveTarget(path, target, error)) return false;
+    if (target.exists && S_ISDIR(target.info.st_mode)) {
         error = std::strerror(EISDIR);
         return false;
     }
     // Renaming over a device or a named pipe would replace the node itself.
-    if (exists && !S_ISREG(info.st_mode)) {
+    if (target.exists && !S_ISREG(target.info.st_mode)) {
         error = kNotRegular;
         return false;
     }
 
-    // A short name of its own in the same folder (so that rename stays on one file system),
-    // created exclusively so that nothing planted at that name is ever followed.
-    const size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    TemporaryFile temporary(folder + ".matlight-demo-XXXXXX");
+    // In the target's own folder, so that the rename stays on one file system.
+    TemporaryFile temporary(target.folder);
     if (temporary.descriptor() < 0) {
         error = systemError();
         return false;
     }
     const IgnoredSignal fileSizeLimit(SIGXFSZ);
-    const mode_t mode = exists ? (info.st_mode & 07777) : newFileMode();
+    const mode_t mode = target.exists ? (target.info.st_mode & 07777) : newFileMode();
     if (!writeAll(temporary.descriptor(), bytes.data(), bytes.size()) ||
         fchmod(temporary.descriptor(), mode) != 0 || fsync(temporary.descriptor()) != 0 ||
-        !temporary.close() || std::rename(temporary.name().c_str(), target.c_str()) != 0) {
+        !temporary.close() ||
+        renameat(target.folder, temporary.name().c_str(), target.folder, target.name.c_str()) !=
+            0) {
         error = systemError();
         return false;
     }

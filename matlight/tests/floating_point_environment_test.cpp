@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "floating_point_state.h"
+#include "hostile_states.h"
 #include "test_support.h"
 
 namespace matlight::testing {

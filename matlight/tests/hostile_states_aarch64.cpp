@@ -2,7 +2,7 @@
 // enables, and flags already pending in FPSR, the saturation flag among them.
 #include <gtest/gtest.h>
 
-#include "floating_point_state.h"
+#include "hostile_states.h"
 
 namespace matlight::testing {
 namespace {

@@ -1,7 +1,7 @@
 // x86 hosts: x87 precision and rounding control, exception masks and pending flags, and MXCSR.
 #include <gtest/gtest.h>
 
-#include "floating_point_state.h"
+#include "hostile_states.h"
 
 namespace matlight::testing {
 namespace {
@@ -14,9 +14,9 @@ constexpr uint32_t kMxcsrDefault = 0x1F80;
 constexpr uint32_t kMxcsrFlushToZero = 0x8000, kMxcsrDenormalsAreZero = 0x0040;
 
 constexpr FloatingPointState x87(uint16_t control, uint16_t status = 0) {
-    return {static_cast<uint16_t>(control | kReserved), status, 0xFFFF, kMxcsrDefault};
+    return {static_cast<uint16_t>(control | kReserved), status, kX87TagAllEmpty, kMxcsrDefault};
 }
-constexpr FloatingPointState sse(uint32_t mxcsr) { return {0x037F, 0, 0xFFFF, mxcsr}; }
+constexpr FloatingPointState sse(uint32_t mxcsr) { return {0x037F, 0, kX87TagAllEmpty, mxcsr}; }
 
 struct X87OrSseState {
     const char* name;
@@ -66,17 +66,19 @@ std::vector<HostileState> hostileStates() {
 void expectStateKept(const FloatingPointState& hostile, const FloatingPointState& after,
                      const char* routine) {
     EXPECT_EQ(after.x87Control, hostile.x87Control) << routine;
-    // Exception flags, stack fault, error summary, stack top and busy; the condition codes
-    // C0-C3 are scratch after any x87 instruction.
-    const uint16_t keptStatusBits = 0xB8FF;
-    EXPECT_EQ(after.x87Status & keptStatusBits, hostile.x87Status & keptStatusBits) << routine;
-    EXPECT_EQ(after.x87Tag, 0xFFFF) << routine << ": the x87 register stack is not empty";
-    if (processorHasMxcsr()) EXPECT_EQ(after.mxcsr, hostile.mxcsr) << routine;
+    EXPECT_EQ(after.x87Status & kX87KeptStatusBits, hostile.x87Status & kX87KeptStatusBits)
+        << routine;
+    EXPECT_EQ(after.x87Tag, kX87TagAllEmpty) << routine << ": the x87 register stack is not empty";
+    if (processorHasMxcsr()) {
+        EXPECT_EQ(after.mxcsr, hostile.mxcsr) << routine;
+    }
 }
 
 void expectCleanStart(const FloatingPointState& now) {
     EXPECT_EQ(now.x87Control & kAllMasked, kAllMasked);
-    if (processorHasMxcsr()) EXPECT_EQ(now.mxcsr & 0x1F80u, 0x1F80u);
+    if (processorHasMxcsr()) {
+        EXPECT_EQ(now.mxcsr & 0x1F80u, 0x1F80u);
+    }
 }
 
 }  // namespace matlight::testing

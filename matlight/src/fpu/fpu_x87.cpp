@@ -28,10 +28,6 @@ namespace {
 // set-up switches it to rounding toward zero: truncateToLaneVectors below.)
 const uint16_t kSetUpControlWord = 0x027F;
 
-// Status word bits the caller gets back exactly: the six exception flags, stack fault, error
-// summary, stack top and busy.
-const uint16_t kKeptStatusBits = 0xB8FF;
-
 struct SavedState {
     uint16_t control;
     uint16_t status;
@@ -66,8 +62,8 @@ __attribute__((noinline)) FloatingPointGuard::~FloatingPointGuard() {
     }
     uint16_t status;
     __asm__ __volatile__("fnstsw %%ax" : "=a"(status) : : "memory");
-    if (((status ^ s.status) & kKeptStatusBits) != 0) {
-        if ((s.status & kKeptStatusBits) == 0) {
+    if (((status ^ s.status) & kX87KeptStatusBits) != 0) {
+        if ((s.status & kX87KeptStatusBits) == 0) {
             __asm__ __volatile__("fnclex" : : : "memory");
         } else {
             X87Environment now;

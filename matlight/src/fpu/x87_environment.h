@@ -20,6 +20,11 @@ static_assert(sizeof(X87Environment) == 28, "fnstenv stores 28 bytes in 32-bit f
 constexpr uint16_t kX87ExceptionFlags = 0x003F;
 constexpr uint16_t kX87ErrorSummary = 0x0080;
 constexpr uint16_t kX87StackTop = 0x3800;
+// What a caller gets back exactly: the exception flags, stack fault, error summary, stack top and
+// busy. The condition codes C0-C3 are scratch after any x87 instruction.
+constexpr uint16_t kX87KeptStatusBits = 0xB8FF;
+// Tag word: every register empty, as the calling conventions have it at any call.
+constexpr uint16_t kX87TagAllEmpty = 0xFFFF;
 
 }  // namespace matlight
 

@@ -1,8 +1,11 @@
 // aarch64: FPCR and FPSR.
-#include "floating_point_state.h"
+#include "caller_state.h"
 
 namespace matlight::testing {
 namespace {
+
+// FPSR: the cumulative exception flags IOC, DZC, OFC, UFC, IXC and IDC.
+constexpr uint64_t kFpsrFlags = 0x9F, kFpsrInexact = 0x10;
 
 inline void load(const FloatingPointState& state) {
     __asm__ __volatile__("msr fpsr, %0\n\tmsr fpcr, %1"
@@ -30,15 +33,25 @@ FloatingPointState asLoaded(const FloatingPointState& state) {
     return loaded;
 }
 
-// Not inlined, so that the compiler keeps all of its own work outside the hostile window.
+FloatingPointState withExceptionFlags(const FloatingPointState& state, bool inexact) {
+    return {state.fpcr, (state.fpsr & ~kFpsrFlags) | (inexact ? kFpsrInexact : 0)};
+}
+
+// Not inlined, so that the compiler keeps all of its own work outside the caller's window.
 __attribute__((noinline)) FloatingPointState stateAfterCallUnder(
-    const FloatingPointState& hostile, const std::function<void()>& call) {
+    const FloatingPointState& caller, const std::function<void()>& call) {
     const FloatingPointState saved = currentState();
-    load(hostile);
+    load(caller);
     call();
     const FloatingPointState after = currentState();
     load(saved);
     return after;
 }
+
+CallerStateScope::CallerStateScope(const FloatingPointState& caller) : saved_(currentState()) {
+    load(caller);
+}
+
+CallerStateScope::~CallerStateScope() { load(saved_); }
 
 }  // namespace matlight::testing

@@ -1,0 +1,52 @@
+# Configures, builds and runs the host project in subproject_host/, which takes matlight with
+# FetchContent, and checks that matlight kept to its own part of the host's build: only the
+# library is built, its switches are prefixed, and the host's own switch, GoogleTest and output
+# folders are the host's.
+# Inputs: -DSOURCE_DIR (this checkout) -DWORK_DIR -DGENERATOR -DGOOGLETEST_SOURCE_DIR
+cmake_minimum_required(VERSION 3.25)
+file(REMOVE_RECURSE ${WORK_DIR})
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output
+    ERROR_VARIABLE output)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${ARGN} failed:\n${output}")
+  endif()
+  set(output "${output}" PARENT_SCOPE)
+endfunction()
+
+run(${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR}/subproject_host -B ${WORK_DIR} -G ${GENERATOR}
+  -DCMAKE_BUILD_TYPE=Release -DMATLIGHT_SOURCE_DIR=${SOURCE_DIR}
+  -DGOOGLETEST_SOURCE_DIR=${GOOGLETEST_SOURCE_DIR})
+run(${CMAKE_COMMAND} --build ${WORK_DIR})
+run(${WORK_DIR}/bin/host_tests)
+
+file(STRINGS ${WORK_DIR}/CMakeCache.txt cache)
+foreach(line IN LISTS cache)
+  if(line MATCHES "^(BUILD_[A-Z_]+):")
+    set(name ${CMAKE_MATCH_1})
+    if(NOT name STREQUAL "BUILD_TESTING" AND NOT name STREQUAL "BUILD_GMOCK"
+       AND NOT name STREQUAL "BUILD_SHARED_LIBS")
+      message(FATAL_ERROR "matlight left an unprefixed switch in the host's cache: ${line}")
+    endif()
+  endif()
+endforeach()
+if(NOT "BUILD_TESTING:BOOL=ON" IN_LIST cache)
+  message(FATAL_ERROR "the host's BUILD_TESTING was changed")
+endif()
+
+# What the host's build made of matlight: the library alone, in matlight's own build folder.
+run(${CMAKE_COMMAND} --build ${WORK_DIR} --target help)
+foreach(unwanted sitelaunch matlight-demo matlight_tests matlight_bench sitelaunch.1)
+  if(output MATCHES "(^|\n)${unwanted}[:\n ]")
+    message(FATAL_ERROR "a subproject build of matlight makes ${unwanted}")
+  endif()
+endforeach()
+file(GLOB stray ${WORK_DIR}/bin/*matlight* ${WORK_DIR}/lib/*matlight*)
+if(stray)
+  message(FATAL_ERROR "matlight wrote into the host's output folders: ${stray}")
+endif()
+file(GLOB_RECURSE library ${WORK_DIR}/_deps/*/libmatlight.so*)
+if(NOT library)
+  message(FATAL_ERROR "no libmatlight.so in matlight's build folder")
+endif()
+message(STATUS "the host built and ran its test against matlight::matlight")
