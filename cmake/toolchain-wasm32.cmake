@@ -20,5 +20,9 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 set(CMAKE_FIND_ROOT_PATH /usr/lib/${triple})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 find_program(MATLIGHT_NODE node REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${MATLIGHT_NODE} --experimental-wasi-unstable-preview1
+# V8 without background threads: Node 20's platform can deadlock at the end of a program that
+# compiled WebAssembly, when a compile task finishes while the main thread waits for it (5 hangs
+# in 160 runs of the module's tests here, none with the option).
+set(MATLIGHT_NODE_COMMAND ${MATLIGHT_NODE} --single-threaded)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${MATLIGHT_NODE_COMMAND} --experimental-wasi-unstable-preview1
   --no-warnings ${CMAKE_CURRENT_LIST_DIR}/wasi_run.mjs)

@@ -4,7 +4,8 @@
 // shown: equal pixels give the native demo's digest.
 //
 // Query: ?vertices=N (16 to 65536, default 4096), ?size=WxH (default 640x480), ?scalar (the
-// scalar module even where the browser has SIMD128).
+// scalar module even where the browser has SIMD128), ?report (the outcome is also posted, as
+// JSON, to ./report on the server the page came from: what the headless test reads).
 import { loadMatlight } from './matlight/matlight.mjs';
 
 const query = new URLSearchParams(location.search);
@@ -13,6 +14,13 @@ const [width, height] = (query.get('size') ?? '640x480').split('x').map(Number);
 
 function show(id, text) {
   document.getElementById(id).textContent = text;
+}
+
+async function report() {
+  if (!query.has('report')) return;
+  const outcome = {};
+  for (const id of ['module', 'digest', 'status']) outcome[id] = document.getElementById(id).textContent;
+  await fetch(new URL('./report', location.href), { method: 'POST', body: JSON.stringify(outcome) });
 }
 
 async function loadScene() {
@@ -104,3 +112,4 @@ try {
 } catch (error) {
   show('status', `failed: ${error}`);
 }
+await report();
