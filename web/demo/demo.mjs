@@ -99,7 +99,17 @@ async function canvasDigest(scene, context) {
   return Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
 }
 
+// The native demo's limits: 16 to 65536 vertices, sides of 16 to 4096 pixels.
+function checkOptions() {
+  const within = (value, low, high) => Number.isInteger(value) && value >= low && value <= high;
+  if (!within(vertexBudget, 16, 65536)) throw new RangeError('vertices: want 16 to 65536');
+  if (!within(width, 16, 4096) || !within(height, 16, 4096)) {
+    throw new RangeError('size: want WxH, each 16 to 4096');
+  }
+}
+
 try {
+  checkOptions();
   const matlight = await loadMatlight(query.has('scalar') ? { simd: false } : {});
   show('module', matlight.simd ? 'SIMD128 (matlight.wasm)' : 'scalar (matlight-scalar.wasm)');
   const scene = await loadScene();
