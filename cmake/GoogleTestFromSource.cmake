@@ -10,7 +10,20 @@ if(NOT TARGET GTest::gtest_main)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
   set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+  if(MATLIGHT_ARCH STREQUAL "wasm32")
+    # wasi-libc has no threads, and no dup or mkstemp for capturing output; Debian's wasm32 C++
+    # runtime cannot throw, so GoogleTest is built without exceptions.
+    set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+  endif()
   add_subdirectory(${GOOGLETEST_SOURCE_DIR} ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  if(MATLIGHT_ARCH STREQUAL "wasm32")
+    foreach(target gtest gtest_main gmock gmock_main)
+      get_target_property(flags ${target} COMPILE_FLAGS)
+      string(REPLACE "-fexceptions" "-fno-exceptions" flags "${flags}")
+      set_target_properties(${target} PROPERTIES COMPILE_FLAGS "${flags}")
+      target_compile_definitions(${target} PUBLIC GTEST_HAS_STREAM_REDIRECTION=0)
+    endforeach()
+  endif()
 endif()
 
 # Test programs for Windows import only system DLLs, so they run under Wine from the build folder.

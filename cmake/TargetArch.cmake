@@ -1,5 +1,5 @@
 # Tells the rest of the build which processor family and platform it is building for.
-#   MATLIGHT_ARCH: x86_64, i386 or aarch64, from CMAKE_SYSTEM_PROCESSOR (set by the toolchain
+#   MATLIGHT_ARCH: x86_64, i386, aarch64 or wasm32, from CMAKE_SYSTEM_PROCESSOR (set by the toolchain
 #                  file when cross-compiling), never from the pointer size
 #   MATLIGHT_WINDOWS: TRUE for the mingw-w64 builds
 string(TOLOWER "${CMAKE_SYSTEM_PROCESSOR}" processor)
@@ -9,6 +9,8 @@ elseif(processor MATCHES "^(i[3-6]86|x86)$")
   set(MATLIGHT_ARCH i386)
 elseif(processor MATCHES "^(aarch64|arm64)$")
   set(MATLIGHT_ARCH aarch64)
+elseif(processor STREQUAL "wasm32")
+  set(MATLIGHT_ARCH wasm32)
 else()
   set(MATLIGHT_ARCH generic)
 endif()

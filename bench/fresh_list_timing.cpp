@@ -1,0 +1,109 @@
+// Nanoseconds per listed index on fresh lists (every vertex listed once, in order, none done),
+// for the shipped routine and the plain form of every compiled kernel, without Google Benchmark:
+// for the builds that have none (wasm32, under Node) and the native build they are compared with
+// (scripts/bench-wasm). Each call is timed on its own after its done flags are cleared; a figure
+// is the median over five interleaved rounds of the mean per call. Prints one line per figure:
+//   fresh <entries> <routine> <ns per index>
+#include <matlight/matlight.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "apply_material.h"
+#include "kernel_table.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Routine {
+    std::string name;
+    MatlightApplyFunction exported;  // or
+    matlight::ColourVerticesFunction kernel;
+};
+
+// The benchmark's material (bench/matlight_bench.cpp).
+const LightFilter kFilter{{1.0f, 0.9f, 1.1f, 1.0f}, {0.05f, 0.0f, 0.02f}};
+const AmbientLevel kAmbient{{0.2f, 0.2f, 0.25f}};
+const MaterialColour kColour{{0.8f, 0.6f, 0.4f, 1.0f}};
+
+struct Host {
+    explicit Host(size_t vertexCount)
+        : lights(vertexCount),
+          doneFlags(vertexCount),
+          skipFlags(vertexCount),
+          outputs(vertexCount),
+          indices(vertexCount) {
+        for (size_t i = 0; i < vertexCount; ++i) {
+            const auto v = static_cast<int16_t>(i * 37 % 48);
+            lights[i] = {{v, static_cast<int16_t>(48 - v), static_cast<int16_t>(v / 2), 16}};
+            indices[i] = static_cast<uint16_t>(i);
+        }
+        buffer = {lights.data(), doneFlags.data(), skipFlags.data()};
+        list = {indices.data(), static_cast<uint32_t>(indices.size())};
+    }
+    void run(const Routine& r) {
+        std::fill(doneFlags.begin(), doneFlags.end(), 0);
+        if (r.exported)
+            r.exported(&buffer, &kFilter, &kAmbient, &kColour, &list, outputs.data(), 0);
+        else
+            matlight::applyMaterial(r.kernel, &buffer, &kFilter, &kAmbient, &kColour, &list,
+                                    outputs.data());
+    }
+    std::vector<LaneVector> lights;
+    std::vector<int32_t> doneFlags, skipFlags;
+    std::vector<OutputVertex> outputs;
+    std::vector<uint16_t> indices;
+    VertexLightBuffer buffer;
+    VertexIndexList list;
+};
+
+// Mean nanoseconds per call over `calls` calls, each timed on its own.
+double meanCallNanoseconds(Host& host, const Routine& r, int calls) {
+    Clock::duration total{};
+    for (int c = 0; c < calls; ++c) {
+        std::fill(host.doneFlags.begin(), host.doneFlags.end(), 0);
+        const Clock::time_point start = Clock::now();
+        host.run(r);
+        total += Clock::now() - start;
+    }
+    return std::chrono::duration<double, std::nano>(total).count() / calls;
+}
+
+}  // namespace
+
+int main() {
+    std::vector<Routine> routines = {{"shipped", mmxApplyMaterial_, nullptr}};
+    for (const matlight::ColourKernel* k : matlight::compiledKernels())
+        routines.push_back({k->name, nullptr, k->colourUnlessDone});
+
+    for (size_t entries : {size_t{4096}, size_t{65536}}) {
+        Host host(entries);
+        // Every routine gives the scalar kernel's bytes before any is timed.
+        host.run(routines[1]);
+        const std::vector<OutputVertex> expected = host.outputs;
+        for (const Routine& r : routines) {
+            host.run(r);
+            if (std::memcmp(host.outputs.data(), expected.data(), entries * sizeof(OutputVertex)) !=
+                0) {
+                std::fprintf(stderr, "fresh_list_timing: %s differs from scalar\n", r.name.c_str());
+                return 1;
+            }
+        }
+        // About 20 million listed indices per routine in all.
+        const int calls = static_cast<int>(4000000 / entries) + 1;
+        std::vector<std::vector<double>> rounds(routines.size());
+        for (int round = 0; round < 5; ++round)
+            for (size_t i = 0; i < routines.size(); ++i)
+                rounds[i].push_back(meanCallNanoseconds(host, routines[i], calls) / entries);
+        for (size_t i = 0; i < routines.size(); ++i) {
+            std::sort(rounds[i].begin(), rounds[i].end());
+            std::printf("fresh %zu %s %.3f\n", entries, routines[i].name.c_str(), rounds[i][2]);
+        }
+    }
+    return 0;
+}
