@@ -30,14 +30,14 @@ inline __attribute__((always_inline)) void setEight(int32_t* flags) {
     memcpy(flags, kSet, sizeof kSet);
 }
 
-// Colours the list from `entry` on, up to `end`, for as long as it is a fresh row, eight entries
-// per pass, and returns the first entry it did not colour. A pass takes eight entries whose
-// indices are n, n+1, ..., n+7 (n being the first entry's, read as two 64-bit words) and whose
-// eight vertices, with their flags side by side, are none of them done: eight different vertices,
-// all to be coloured, so that taking them together is the same as taking them one after the other.
-// It stops short of a pass that would wrap round from index 65535 to 0, and of the last entries
-// that do not fill a pass. (Every target is little-endian: the first entry of a word is its
-// lowest quarter.)
+// Colours the list from `entry` on, up to `end` (eight entries or more further on), for as long
+// as it is a fresh row, eight entries per pass, and returns the first entry it did not colour. A
+// pass takes eight entries whose indices are n, n+1, ..., n+7 (n being the first entry's, read as
+// two 64-bit words) and whose eight vertices, with their flags side by side, are none of them done:
+// eight different vertices, all to be coloured, so that taking them together is the same as taking
+// them one after the other. It stops short of a pass that would wrap round from index 65535 to 0,
+// and of the last entries that do not fill a pass. (Every target is little-endian: the first entry
+// of a word is its lowest quarter.)
 template <typename Shader>
 inline __attribute__((always_inline)) const uint16_t* colourWhileInFreshRowsOfEight(
     const uint16_t* entry, const uint16_t* end, const VertexLightBuffer& lightBuffer,
@@ -90,10 +90,12 @@ __attribute__((noinline)) void colourInRowsOfEight(const MaterialCoefficients& c
     for (;;) {
         const uint16_t* const tried = entry;
         for (;;) {
-            if (pairsEnd - entry >= 4 && colourFreshRowOfFour(entry, lightBuffer, slots, shader))
-                entry =
-                    colourWhileInFreshRowsOfEight(entry + 4, pairsEnd, lightBuffer, slots, shader);
-            else if (entry != pairsEnd && colourPairIfFresh(entry, lightBuffer, slots, shader))
+            if (pairsEnd - entry >= 4 && colourFreshRowOfFour(entry, lightBuffer, slots, shader)) {
+                entry += 4;
+                if (pairsEnd - entry >= 8)
+                    entry =
+                        colourWhileInFreshRowsOfEight(entry, pairsEnd, lightBuffer, slots, shader);
+            } else if (entry != pairsEnd && colourPairIfFresh(entry, lightBuffer, slots, shader))
                 entry += 2;
             else
                 break;
