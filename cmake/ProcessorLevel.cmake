@@ -10,7 +10,7 @@ set(MATLIGHT_LEVEL_EMULATOR "" CACHE STRING
   "Emulator that runs the tests where this machine lacks MATLIGHT_PROCESSOR_LEVEL")
 option(MATLIGHT_FORCE_EMULATOR "Run the tests under MATLIGHT_LEVEL_EMULATOR even where the level is there" OFF)
 
-if(NOT MATLIGHT_PROCESSOR_LEVEL OR CMAKE_CROSSCOMPILING)
+if(NOT MATLIGHT_PROCESSOR_LEVEL OR CMAKE_CROSSCOMPILING OR NOT BUILD_TESTING)
   return()
 endif()
 set(level_supported FALSE)
