@@ -1,6 +1,7 @@
 // Times the shipped routines against a straightforward one-vertex-at-a-time loop (the baseline),
-// the portable scalar reference, the traffic-only floor and the shading alone, on renderer-shaped
-// workloads, and prints the ratios of the medians measured in this one run.
+// the portable scalar reference, the traffic-only floors and the shading alone, on renderer-shaped
+// workloads, and with --v3-library=PATH also the x86-64-v3 build of the library, and prints the
+// ratios of the medians measured in this one run.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -143,26 +144,38 @@ public:
     }
 };
 
-void printRatios(const std::vector<Workload>& workloads, RatioReporter& reporter) {
-    std::printf("\n%-22s %9s %9s %9s %9s   %9s %9s %9s\n", "workload (ns/index)", "shipped",
+// With the x86-64-v3 library loaded too (hasV3), its column and its ratio to the shipped one.
+void printRatios(const std::vector<Workload>& workloads, RatioReporter& reporter, bool hasV3) {
+    std::printf("\n%-22s %9s %9s %9s %9s   %9s %9s %9s", "workload (ns/index)", "shipped",
                 "baseline", "scalar", "floor", "ship/base", "ship/floor", "scal/ship");
+    if (hasV3) std::printf("   %9s %9s", "v3", "v3/ship");
+    std::printf("\n");
     for (const Workload& w : workloads) {
         double ns[4];
         for (int i = 0; i < 4; ++i) ns[i] = reporter.nsPerIndex[w.name + "|" + variantOrder[i]];
-        std::printf("%-22s %9.3f %9.3f %9.3f %9.3f   %9.2f %9.2f %9.1f\n", w.name.c_str(), ns[0],
+        std::printf("%-22s %9.3f %9.3f %9.3f %9.3f   %9.2f %9.2f %9.1f", w.name.c_str(), ns[0],
                     ns[1], ns[2], ns[3], ns[0] / ns[1], ns[0] / ns[3], ns[2] / ns[0]);
+        if (hasV3) {
+            const double v3 = reporter.nsPerIndex[w.name + "|v3"];
+            std::printf("   %9.3f %9.2f", v3, v3 / ns[0]);
+        }
+        std::printf("\n");
     }
 }
 
-// Where every entry is coloured, a kernel can be no faster than the slower of the floor and the
-// best way of shading on its own: that is the bound, and which of the two it is shows what binds
-// on this machine.
+// Where every entry is coloured, a kernel that takes entries one at a time can be no faster than
+// the slower of the floor and the best way of shading on its own: that is the bound, and which of
+// the two it is shows what binds on this machine. A kernel that moves rows of fresh vertices
+// together has the row floor for its bound: the shipped routine and the x86-64-v3 library (when
+// loaded) are given against both.
 void printShadingBound(const std::vector<Workload>& workloads, RatioReporter& reporter,
-                       const std::vector<ShadingAlone>& shadings) {
+                       const std::vector<ShadingAlone>& shadings, bool hasV3) {
     std::printf("\n%-22s", "every entry coloured");
     for (const ShadingAlone& s : shadings) std::printf(" %9s", s.name + 8);
-    std::printf(" %9s %9s %9s   %10s %10s\n", "floor", "bound", "shipped", "ship/floor",
-                "ship/bound");
+    std::printf(" %9s %9s %9s %9s   %10s %10s %10s", "floor", "bound", "row floor", "shipped",
+                "ship/floor", "ship/bound", "ship/rows");
+    if (hasV3) std::printf("   %9s %10s", "v3", "v3/rows");
+    std::printf("\n");
     for (const Workload& w : workloads) {
         if (!w.everyEntryColoured) continue;
         std::printf("%-22s", w.name.c_str());
@@ -174,9 +187,15 @@ void printShadingBound(const std::vector<Workload>& workloads, RatioReporter& re
         }
         const double floor = reporter.nsPerIndex[w.name + "|floor"];
         const double bound = best > floor ? best : floor;
+        const double rowFloor = reporter.nsPerIndex[w.name + "|rowFloor"];
         const double shipped = reporter.nsPerIndex[w.name + "|shipped"];
-        std::printf(" %9.3f %9.3f %9.3f   %10.2f %10.2f\n", floor, bound, shipped, shipped / floor,
-                    shipped / bound);
+        std::printf(" %9.3f %9.3f %9.3f %9.3f   %10.2f %10.2f %10.2f", floor, bound, rowFloor,
+                    shipped, shipped / floor, shipped / bound, shipped / rowFloor);
+        if (hasV3) {
+            const double v3 = reporter.nsPerIndex[w.name + "|v3"];
+            std::printf("   %9.3f %10.2f", v3, v3 / rowFloor);
+        }
+        std::printf("\n");
     }
 }
 
@@ -223,7 +242,21 @@ int main(int argc, char** argv) {
         {"scalar", viaExport(matlight::referenceApplyMaterial),
          viaExport(matlight::referenceApplyMaterialPerVertex), true},
         {"floor", viaExport(trafficFloor), viaExport(trafficFloorPerVertex), false},
+        {"rowFloor", viaExport(trafficFloorInRows), viaExport(trafficFloorInRows), false, true},
     };
+    // --v3-library=PATH loads the x86-64-v3 build of the library beside the shipped one, and times
+    // it in the same run.
+    const std::string v3Option = "--v3-library=";
+    std::string v3Path;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], v3Option.c_str(), v3Option.size()) == 0)
+            v3Path = argv[i] + v3Option.size();
+    const bool hasV3 = !v3Path.empty();
+    if (hasV3) {
+        const ShippedRoutines v3 = loadLibraryAt(v3Path);
+        variants.push_back(
+            {"v3", viaExport(v3.applyMaterial), viaExport(v3.applyMaterialPerVertex), true});
+    }
     const std::vector<ShadingAlone> shadings = shadingAloneVariants();
     for (const ShadingAlone& s : shadings)
         variants.push_back({s.name, viaExport(s.run), viaExport(s.run), false, true});
@@ -276,7 +309,9 @@ int main(int argc, char** argv) {
         "--benchmark_report_aggregates_only=true", "--benchmark_min_time=0.05"};
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i)
-        if (std::strcmp(argv[i], "--kernels") != 0) args.push_back(argv[i]);
+        if (std::strcmp(argv[i], "--kernels") != 0 &&
+            std::strncmp(argv[i], v3Option.c_str(), v3Option.size()) != 0)
+            args.push_back(argv[i]);
     for (std::string& option : defaults) {
         const std::string flag = option.substr(0, option.find('='));
         bool given = false;
@@ -287,8 +322,8 @@ int main(int argc, char** argv) {
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    printRatios(workloads, reporter);
-    printShadingBound(workloads, reporter, shadings);
+    printRatios(workloads, reporter, hasV3);
+    printShadingBound(workloads, reporter, shadings, hasV3);
     printSetUp(workloads, reporter);
     if (compareKernels) printKernels(workloads, reporter, variants);
     benchmark::Shutdown();

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
 namespace matlight::bench {
 
@@ -13,6 +12,12 @@ ShippedRoutines loadShippedLibrary(const char* programPath) {
     const size_t slash = path.rfind('/');
     path = (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/" +
            MATLIGHT_LIBRARY_FILE;
+    return loadLibraryAt(path);
+}
+
+ShippedRoutines loadLibraryAt(const std::string& path) {
+    // By path and local: a second build of the library, with the same SONAME, is loaded beside
+    // the first, each with its own routines.
     void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
         std::fprintf(stderr, "matlight_bench: cannot load %s: %s\n", path.c_str(), dlerror());

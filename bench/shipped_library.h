@@ -4,6 +4,8 @@
 
 #include <matlight/matlight.h>
 
+#include <string>
+
 namespace matlight::bench {
 
 struct ShippedRoutines {
@@ -13,6 +15,10 @@ struct ShippedRoutines {
 
 // Loads the library that sits beside this program; exits with a message when it cannot.
 ShippedRoutines loadShippedLibrary(const char* programPath);
+
+// Loads the library at that path (another build of it, such as the x86-64-v3 one, with its own
+// copy of the routines); exits with a message when it cannot.
+ShippedRoutines loadLibraryAt(const std::string& path);
 
 }  // namespace matlight::bench
 

@@ -18,6 +18,15 @@ void MATLIGHT_CALL trafficFloorPerVertex(const VertexLightBuffer*, const LightFi
                                          const AmbientLevel*, const MaterialColour*,
                                          const VertexIndexList*, OutputVertex*, int32_t);
 
+// The traffic of a fresh list in order, four vertices per pass: where four entries name a row of
+// four vertices none of which is done, their four flags are tested as one 16-byte word and set
+// with one 16-byte store, and their four lights are copied to their four colour slots; no
+// arithmetic. Elsewhere it walks as trafficFloor. On fresh lists in order no kernel can move less
+// than this: it is their bound.
+void MATLIGHT_CALL trafficFloorInRows(const VertexLightBuffer*, const LightFilter*,
+                                      const AmbientLevel*, const MaterialColour*,
+                                      const VertexIndexList*, OutputVertex*, int32_t);
+
 }  // namespace matlight::bench
 
 #endif

@@ -9,6 +9,8 @@
 //                      unsigned char* firstSlot, unsigned char* secondSlot) const;
 //   void shadeFourInRowInto(const LaneVector* lights,                       // vertices n..n+3
 //                           unsigned char* firstSlot) const;                // slots 32 bytes apart
+//   void shadeEightInRowInto(const LaneVector* lights,                      // vertices n..n+7
+//                            unsigned char* firstSlot) const;
 #ifndef MATLIGHT_SHADER_TRAITS_H
 #define MATLIGHT_SHADER_TRAITS_H
 
@@ -45,6 +47,14 @@ struct ShadesFourInRow<Shader,
                            std::declval<const LaneVector*>(), std::declval<unsigned char*>()))>>
     : std::true_type {};
 
+template <typename Shader, typename = void>
+struct ShadesEightInRow : std::false_type {};
+template <typename Shader>
+struct ShadesEightInRow<Shader,
+                        std::void_t<decltype(std::declval<const Shader&>().shadeEightInRowInto(
+                            std::declval<const LaneVector*>(), std::declval<unsigned char*>()))>>
+    : std::true_type {};
+
 }  // namespace shader_traits_detail
 
 // One vertex at a time: what every traversal needs.
@@ -56,6 +66,9 @@ constexpr bool kShadesPairs = shader_traits_detail::ShadesPairs<Shader>::value;
 // Four vertices in a row of the host's arrays.
 template <typename Shader>
 constexpr bool kShadesFourInRow = shader_traits_detail::ShadesFourInRow<Shader>::value;
+// Eight vertices in a row of the host's arrays.
+template <typename Shader>
+constexpr bool kShadesEightInRow = shader_traits_detail::ShadesEightInRow<Shader>::value;
 
 }  // namespace matlight
 

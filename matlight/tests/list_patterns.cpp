@@ -16,11 +16,11 @@ std::vector<uint16_t> joined(std::initializer_list<std::vector<uint16_t>> parts)
 }
 
 // Positions covering both entries of a pair, all four of a group in a row, both ends of a pass
-// of four and of eight, entries after the first return to the fast path, and the last ones. The
-// row is long enough for a traversal that leaves short lists to the plain loop to take it in
-// runs.
-const uint32_t kPositions[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  14, 15,
-                               16, 17, 31, 32, 33, 46, 47, 63, 64, 65, 94, 95};
+// of four and of eight, also of a pass of eight that follows a first four (11, 12, 27, 28),
+// entries after the first return to the fast path, and the last ones. The row is long enough for
+// a traversal that leaves short lists to the plain loop to take it in runs.
+const uint32_t kPositions[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  11, 12, 14, 15,
+                               16, 17, 27, 28, 31, 32, 33, 46, 47, 63, 64, 65, 94, 95};
 constexpr uint32_t kRowLength = 96;
 
 }  // namespace
@@ -51,6 +51,14 @@ std::vector<ListPattern> listPatterns() {
         // words wrap round with the indices.
         {"ARunWrapsAtTheLastOfAFour", 65536, joined({inRow(65533, 3), inRow(0, 77)}), {}, {}},
         {"ARunWrapsAtTheLastOfAFourLater", 65536, joined({inRow(65469, 67), inRow(0, 13)}), {}, {}},
+        // A first four and then a pass of eight that ends at the last index, or that would go
+        // past it.
+        {"EightAfterAFourEndAtTheLastIndex",
+         65536,
+         joined({inRow(65524, 12), inRow(0, 12)}),
+         {},
+         {}},
+        {"EightAfterAFourWouldWrap", 65536, joined({inRow(65526, 10), inRow(0, 14)}), {}, {}},
         {"ARunOfLastIndicesAfterAFresh",
          65536,
          joined({inRow(100, 64), inRow(65528, 8), inRow(0, 8)}),

@@ -7,6 +7,7 @@
 #include "traversals/colour_four_at_a_time.h"
 #include "traversals/colour_in_pairs.h"
 #include "traversals/colour_in_rows.h"
+#include "traversals/colour_in_rows_of_eight.h"
 #include "traversals/colour_one_at_a_time.h"
 #include "list_patterns.h"
 #include "test_support.h"
@@ -37,6 +38,9 @@ struct RecordingShader {
     void shadeFourInRowInto(const LaneVector* lights, unsigned char* firstSlot) const {
         for (int i = 0; i < 4; ++i) shadeInto(lights[i], firstSlot + kOutputRecordBytes * i);
     }
+    void shadeEightInRowInto(const LaneVector* lights, unsigned char* firstSlot) const {
+        for (int i = 0; i < 8; ++i) shadeInto(lights[i], firstSlot + kOutputRecordBytes * i);
+    }
     static void finish() {}
 };
 
@@ -53,6 +57,7 @@ const Traversal kTraversals[] = {
     {"FourAtATimeSkipping", true, colourFourAtATime<RecordingShader, true>},
     {"InPairs", false, colourInPairs<RecordingShader>},
     {"InRows", false, colourInRows<RecordingShader>},
+    {"InRowsOfEight", false, colourInRowsOfEight<RecordingShader>},
 };
 
 void PrintTo(const Traversal& traversal, std::ostream* os) { *os << traversal.name; }

@@ -1,0 +1,29 @@
+// The AVX2 kernels (x86-64-v3 processors: built where the compiler targets them, -march=x86-64-v3),
+// which leave the MMX state alone.
+#ifndef MATLIGHT_ARCH_X86_KERNELS_AVX2_H
+#define MATLIGHT_ARCH_X86_KERNELS_AVX2_H
+
+#include "arch/x86/shader_avx2.h"
+#include "colour_kernel.h"
+#include "traversals/colour_four_at_a_time.h"
+#include "traversals/colour_in_pairs.h"
+#include "traversals/colour_in_rows_of_eight.h"
+#include "traversals/colour_one_at_a_time.h"
+
+namespace matlight {
+
+inline constexpr KernelRecord<Avx2Shader> avx2Kernel = {
+    {"avx2", colourOneAtATime<Avx2Shader, false>, colourOneAtATime<Avx2Shader, true>}};
+inline constexpr KernelRecord<Avx2Shader> avx2FourAtATimeKernel = {
+    {"avx2FourAtATime", colourFourAtATime<Avx2Shader, false>, colourFourAtATime<Avx2Shader, true>}};
+// The pairs traversal over four vertices per register, to weigh the rows of eight against it.
+inline constexpr KernelRecord<Avx2Shader> avx2PairsKernel = {
+    {"avx2Pairs", colourInPairs<Avx2Shader>, colourFourAtATime<Avx2Shader, true>}};
+// Rows of eight on fresh lists, the pairs traversal's steps elsewhere; the skipping form takes
+// four entries at a time.
+inline constexpr KernelRecord<Avx2Shader> avx2RowsKernel = {
+    {"avx2Rows", colourInRowsOfEight<Avx2Shader>, colourFourAtATime<Avx2Shader, true>}};
+
+}  // namespace matlight
+
+#endif
