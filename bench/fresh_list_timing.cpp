@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "apply_material.h"
 #include "kernel_table.h"
 
 namespace {
@@ -51,8 +50,8 @@ struct Host {
         if (r.exported)
             r.exported(&buffer, &kFilter, &kAmbient, &kColour, &list, outputs.data(), 0);
         else
-            matlight::applyMaterial(r.kernel, &buffer, &kFilter, &kAmbient, &kColour, &list,
-                                    outputs.data());
+            matlight::applyKernel(r.kernel, &buffer, &kFilter, &kAmbient, &kColour, &list,
+                                  outputs.data());
     }
     std::vector<LaneVector> lights;
     std::vector<int32_t> doneFlags, skipFlags;
@@ -79,7 +78,7 @@ double meanCallNanoseconds(Host& host, const Routine& r, int calls) {
 int main() {
     std::vector<Routine> routines = {{"shipped", mmxApplyMaterial_, nullptr}};
     for (const matlight::ColourKernel* k : matlight::compiledKernels())
-        routines.push_back({k->name, nullptr, k->colourUnlessDone});
+        routines.push_back({k->name, nullptr, k->plain});
 
     for (size_t entries : {size_t{4096}, size_t{65536}}) {
         Host host(entries);

@@ -14,8 +14,8 @@
 
 #include <matlight/reference_routines.h>
 
-#include "apply_material.h"
 #include "kernel_table.h"
+#include "shipped_kernel.h"
 #include "shipped_library.h"
 #include "shading_alone.h"
 #include "traffic_floor.h"
@@ -69,8 +69,8 @@ struct Host {
                 routine.exported(&buffer, &material.filter, &material.ambient, &material.colour,
                                  &list, outputs.data(), 0);
             else
-                applyMaterial(routine.kernel, &buffer, &material.filter, &material.ambient,
-                              &material.colour, &list, outputs.data());
+                applyKernel(routine.kernel, &buffer, &material.filter, &material.ambient,
+                            &material.colour, &list, outputs.data());
         }
     }
     const Workload& work;
@@ -228,17 +228,20 @@ void printKernels(const std::vector<Workload>& workloads, RatioReporter& reporte
 int main(int argc, char** argv) {
     using namespace matlight::bench;
     const ShippedRoutines shipped = loadShippedLibrary(argv[0]);
-    // The baseline is the one-at-a-time kernel of the shipped family, which bears its name.
-    const matlight::ColourKernel* const baseline = matlight::findKernel(MATLIGHT_SHIPPED_FAMILY);
+    // The baseline is the one-at-a-time kernel of the shipped family, which bears the family's
+    // name: the shipped kernel's name up to its traversal's ("sse2" of "sse2Pairs").
+    const std::string shippedName = matlight::kShippedKernel.name;
+    const std::string family =
+        shippedName.substr(0, shippedName.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+    const matlight::ColourKernel* const baseline = matlight::findKernel(family.c_str());
     if (baseline == nullptr) {
-        std::fprintf(stderr, "matlight_bench: no kernel named %s\n", MATLIGHT_SHIPPED_FAMILY);
+        std::fprintf(stderr, "matlight_bench: no kernel named %s\n", family.c_str());
         return 1;
     }
     std::vector<Variant> variants = {
         {"shipped", viaExport(shipped.applyMaterial), viaExport(shipped.applyMaterialPerVertex),
          true},
-        {"baseline", viaKernel(baseline->colourUnlessDone),
-         viaKernel(baseline->colourUnlessSkippedOrDone), true},
+        {"baseline", viaKernel(baseline->plain), viaKernel(baseline->skipping), true},
         {"scalar", viaExport(matlight::referenceApplyMaterial),
          viaExport(matlight::referenceApplyMaterialPerVertex), true},
         {"floor", viaExport(trafficFloor), viaExport(trafficFloorPerVertex), false},
@@ -272,8 +275,8 @@ int main(int argc, char** argv) {
             kernelNames.push_back(std::string("kernel:") + kernel->name);
         for (size_t k = 0; k < kernels.size(); ++k) {
             const matlight::ColourKernel& kernel = *kernels[k];
-            variants.push_back({kernelNames[k].c_str(), viaKernel(kernel.colourUnlessDone),
-                                viaKernel(kernel.colourUnlessSkippedOrDone), true});
+            variants.push_back({kernelNames[k].c_str(), viaKernel(kernel.plain),
+                                viaKernel(kernel.skipping), true});
         }
     }
 

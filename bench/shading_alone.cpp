@@ -4,8 +4,7 @@
 
 #include "shader_traits.h"
 
-// The shipped kernel's family header, named by the build.
-#include MATLIGHT_SHIPPED_KERNELS
+#include "shipped_kernel.h"
 
 namespace matlight::bench {
 namespace {
@@ -87,8 +86,6 @@ std::vector<ShadingAlone> variantsOf() {
 
 }  // namespace
 
-std::vector<ShadingAlone> shadingAloneVariants() {
-    return variantsOf<decltype(MATLIGHT_SHIPPED_KERNEL)::Shader>();
-}
+std::vector<ShadingAlone> shadingAloneVariants() { return variantsOf<ShippedShader>(); }
 
 }  // namespace matlight::bench

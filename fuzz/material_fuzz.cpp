@@ -30,7 +30,6 @@
 #include <memory>
 #include <vector>
 
-#include "apply_material.h"
 #include "caller_state.h"
 #include "kernel_table.h"
 
@@ -214,9 +213,8 @@ void capture(const Call& call, const HostArrays& host, Outcome& outcome) {
 void runKernel(const ColourKernel& kernel, const Call& call, HostArrays& host) {
     const VertexLightBuffer buffer = host.buffer(call);
     const VertexIndexList list{call.indices.data(), static_cast<uint32_t>(call.indices.size())};
-    matlight::applyMaterial(
-        call.perVertex ? kernel.colourUnlessSkippedOrDone : kernel.colourUnlessDone, &buffer,
-        &call.filter, &call.ambient, &call.material, &list, host.outputs());
+    matlight::applyKernel(call.perVertex ? kernel.skipping : kernel.plain, &buffer, &call.filter,
+                          &call.ambient, &call.material, &list, host.outputs());
 }
 
 void runExported(const Call& call, HostArrays& host) {

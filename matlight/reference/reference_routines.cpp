@@ -9,8 +9,8 @@ void referenceApplyMaterial(const VertexLightBuffer* lightBuffer, const LightFil
                             const AmbientLevel* ambient, const MaterialColour* material,
                             const VertexIndexList* indexList, OutputVertex* outputVertices,
                             int32_t /*reserved*/) {
-    applyMaterial<scalarKernel.colourUnlessDone>(lightBuffer, filter, ambient, material, indexList,
-                                                 outputVertices);
+    applyMaterial<scalarKernel.plain>(lightBuffer, filter, ambient, material, indexList,
+                                      outputVertices);
 }
 
 void referenceApplyMaterialPerVertex(const VertexLightBuffer* lightBuffer,
@@ -18,8 +18,8 @@ void referenceApplyMaterialPerVertex(const VertexLightBuffer* lightBuffer,
                                      const MaterialColour* material,
                                      const VertexIndexList* indexList, OutputVertex* outputVertices,
                                      int32_t /*reserved*/) {
-    applyMaterial<scalarKernel.colourUnlessSkippedOrDone>(lightBuffer, filter, ambient, material,
-                                                          indexList, outputVertices);
+    applyMaterial<scalarKernel.skipping>(lightBuffer, filter, ambient, material, indexList,
+                                         outputVertices);
 }
 
 }  // namespace matlight

@@ -14,14 +14,6 @@ double scaledPlusHalf(float x, QuantiseScale k) {
 
 }  // namespace
 
-int16_t quantise(float x, QuantiseScale k) {
-    const double v[4] = {scaledPlusHalf(x, k), 0.0, 0.0, 0.0};
-    LaneVector lanes;
-    LaneVector* const vectors[1] = {&lanes};
-    truncateToLaneVectors(v, vectors, 1);
-    return lanes.lane[0];
-}
-
 MaterialCoefficients prepareCoefficients(const LightFilter& filter, const AmbientLevel& ambient,
                                          const MaterialColour& material) {
     // The twelve lanes of addVector, mulVector and materialVector before truncation, quantised

@@ -1,6 +1,7 @@
-// The record of one colouring kernel, and the layout every kernel addresses the host's arrays by.
-// A kernel is a traversal of the index list (traversals/) over a shader of one instruction set
-// (arch/<folder>/shader_<family>.h); each family's records are in arch/<folder>/kernels_<family>.h.
+// The record of one kernel, and the layout every kernel addresses the host's arrays by.
+// A kernel is a traversal of the index list (traversals/) over a shader, the per-vertex arithmetic
+// in one instruction set (arch/<cpu>/shader_<family>*.h); a family is one instruction set's
+// kernels, whose records are in arch/<cpu>/kernels_<family>.h.
 #ifndef MATLIGHT_COLOUR_KERNEL_H
 #define MATLIGHT_COLOUR_KERNEL_H
 
@@ -15,7 +16,7 @@ constexpr uintptr_t kOutputRecordBytes = sizeof(OutputVertex);
 constexpr uintptr_t kColourSlotOffset = offsetof(OutputVertex, litColour);
 static_assert(kOutputRecordBytes == 32 && kColourSlotOffset == 16, "the host's record layout");
 
-// Colours, in list order, every listed vertex whose done flag is 0 (and, for the skipping form,
+// Colours, in list order, every listed vertex whose done flag is 0 (and, in the skipping form,
 // whose skip flag is 0): sets its done flag to 1 and stores its two colours. A kernel that uses
 // MMX leaves the MMX state empty on return.
 // A traversal is a function of its own, never inlined into its caller: the exported routines call
@@ -25,17 +26,11 @@ using ColourVerticesFunction = void (*)(const MaterialCoefficients& coefficients
                                         const VertexIndexList& indexList,
                                         OutputVertex* outputVertices);
 
+// The plain form serves mmxApplyMaterial_, the skipping form mmxApplyMaterialPerVertex_.
 struct ColourKernel {
-    const char* name;
-    ColourVerticesFunction colourUnlessDone;
-    ColourVerticesFunction colourUnlessSkippedOrDone;
-};
-
-// A record that also names the shader its plain form runs, for the benchmark that times that
-// shader's arithmetic alone.
-template <typename PlainShader>
-struct KernelRecord : ColourKernel {
-    using Shader = PlainShader;
+    const char* name;  // "<family><Traversal>"; a family's one-at-a-time kernel bears its name
+    ColourVerticesFunction plain;
+    ColourVerticesFunction skipping;
 };
 
 // The traversals that scale an index once, to its done flag's byte offset, address the light and

@@ -142,7 +142,7 @@ TEST(Differential, EveryRoutineMatchesTheReferenceAndTheGoldenChecksums) {
         for (const RoutineUnderTest& routine : routines) {
             RandomCase mine = original;
             routine.run(mine.mesh, mine.inputs);
-            const HostMesh& expected = routine.honoursSkipFlags ? perVertex.mesh : plain.mesh;
+            const HostMesh& expected = routine.skipping ? perVertex.mesh : plain.mesh;
             ASSERT_EQ(0, std::memcmp(mine.mesh.outputs.data(), expected.outputs.data(),
                                      expected.outputs.size() * sizeof(OutputVertex)))
                 << routine.name << " in round " << round;

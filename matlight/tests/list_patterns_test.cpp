@@ -30,9 +30,9 @@ TEST_P(EveryRoutineOverListPatterns, ColoursWhatOneEntryAtATimeColours) {
     const MaterialInputs in = ambientAndOffsetInputs();
     for (const ListPattern& pattern : listPatterns()) {
         SCOPED_TRACE(pattern.name);
-        const SequentialOutcome expected = colourOneByOne(pattern, routine.honoursSkipFlags);
+        const SequentialOutcome expected = colourOneByOne(pattern, routine.skipping);
         HostMesh reference = hostFor(pattern);
-        referenceFor(routine.honoursSkipFlags).run(reference, in);
+        referenceFor(routine.skipping).run(reference, in);
         HostMesh mesh = hostFor(pattern);
         routine.run(mesh, in);
 

@@ -98,7 +98,7 @@ TEST_P(MemoryAccess, DoneVerticesCostOnlyTheirFlag) {
 TEST_P(MemoryAccess, SkipFlagsAreReadOnlyByThePerVertexForm) {
     const RoutineUnderTest& routine = GetParam();
     GuardedHost host(kAllVertices, {9, 65535, 9});
-    if (routine.honoursSkipFlags) {
+    if (routine.skipping) {
         // Every listed vertex skipped: not even its done flag is read.
         host.skipFlags.protect(Access::readWrite);
         host.skipFlags.as<int32_t>()[9] = 1;
@@ -110,7 +110,7 @@ TEST_P(MemoryAccess, SkipFlagsAreReadOnlyByThePerVertexForm) {
         host.skipFlags.protect(Access::none);
     }
     host.run(routine);
-    if (!routine.honoursSkipFlags) {
+    if (!routine.skipping) {
         EXPECT_EQ(host.doneFlags.as<int32_t>()[65535], 1);
     }
 }

@@ -117,7 +117,7 @@ TEST_P(MemoryEnd, EachArrayEndingAtTheEndOfMemoryGivesTheReferenceBytes) {
     HostMesh expected = meshWithLights(kAllVertices, list);
     expected.doneFlags[4096] = 2;
     expected.skipFlags[12345] = 1;
-    referenceFor(GetParam().honoursSkipFlags).run(expected, neutralInputs());
+    referenceFor(GetParam().skipping).run(expected, neutralInputs());
     for (HostArray which : kArrays) {
         HostMesh mesh = meshWithLights(kAllVertices, list);
         mesh.doneFlags[4096] = 2;
@@ -140,7 +140,7 @@ TEST_P(MemoryEnd, NoListLengthReadsPastItsLastIndex) {
             HostMesh mesh = meshWithLights(count, list);
             runWithArrayAtEnd(GetParam(), mesh, which);
             HostMesh expected = meshWithLights(count, list);
-            referenceFor(GetParam().honoursSkipFlags).run(expected, neutralInputs());
+            referenceFor(GetParam().skipping).run(expected, neutralInputs());
             EXPECT_EQ(0, std::memcmp(mesh.outputs.data(), expected.outputs.data(),
                                      count * sizeof(OutputVertex)))
                 << arrayName(which) << ", " << count << " entries";

@@ -51,7 +51,7 @@ TEST_P(EveryRoutine, WorkedExample) {
     expectHostBytesKept(mesh.outputs[3]);
     expectUntouched(mesh.outputs[0]);
     expectUntouched(mesh.outputs[2]);
-    if (routine.honoursSkipFlags) {
+    if (routine.skipping) {
         expectUntouched(mesh.outputs[1]);
         EXPECT_EQ(mesh.doneFlags, (std::vector<int32_t>{0, 0, 1, 1}));
     } else {
@@ -110,7 +110,7 @@ TEST_P(EveryRoutine, SkipFlagsDecideOnlyForThePerVertexForm) {
     mesh.lights = {lanes(16, 16, 16, 16), lanes(16, 16, 16, 16), lanes(16, 16, 16, 16)};
     mesh.indices = {0, 1, 2};
     routine.run(mesh, neutralInputs());
-    if (routine.honoursSkipFlags) {
+    if (routine.skipping) {
         EXPECT_EQ(mesh.doneFlags, (std::vector<int32_t>{0, 1, 0}));
         expectUntouched(mesh.outputs[0]);
         expectUntouched(mesh.outputs[2]);

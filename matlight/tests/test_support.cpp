@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "apply_material.h"
+#include "kernel_table.h"
 #include <matlight/reference_routines.h>
 
 namespace matlight::testing {
@@ -39,6 +39,16 @@ float floatFromBits(uint32_t bits) {
     return f;
 }
 
+int16_t quantise(float x, QuantiseScale k) {
+    MaterialInputs in = neutralInputs();
+    if (k == kColourScale) {
+        in.material.component[0] = x;
+        return prepareCoefficients(in.filter, in.ambient, in.material).materialVector.lane[0];
+    }
+    in.filter.scale[3] = x;
+    return prepareCoefficients(in.filter, in.ambient, in.material).mulVector.lane[3];
+}
+
 LaneVector lanes(int16_t l0, int16_t l1, int16_t l2, int16_t l3) {
     return LaneVector{{l0, l1, l2, l3}};
 }
@@ -67,7 +77,7 @@ ApplyFunction fromExport(MatlightApplyFunction f) {
 }
 
 ApplyFunction fromKernel(ColourVerticesFunction colourVertices) {
-    return [colourVertices](auto... args) { applyMaterial(colourVertices, args...); };
+    return [colourVertices](auto... args) { applyKernel(colourVertices, args...); };
 }
 
 }  // namespace
@@ -81,10 +91,8 @@ std::vector<RoutineUnderTest> allRoutines() {
     };
     for (const ColourKernel* kernel : compiledKernels()) {
         const ColourKernel& k = *kernel;
-        routines.push_back(
-            {std::string(k.name) + "UnlessDone", false, fromKernel(k.colourUnlessDone)});
-        routines.push_back({std::string(k.name) + "UnlessSkippedOrDone", true,
-                            fromKernel(k.colourUnlessSkippedOrDone)});
+        routines.push_back({std::string(k.name) + "Plain", false, fromKernel(k.plain)});
+        routines.push_back({std::string(k.name) + "Skipping", true, fromKernel(k.skipping)});
     }
     return routines;
 }
@@ -96,8 +104,8 @@ RoutineUnderTest routineNamed(const std::string& name) {
     std::abort();
 }
 
-RoutineUnderTest referenceFor(bool honoursSkipFlags) {
-    return routineNamed(honoursSkipFlags ? "scalarUnlessSkippedOrDone" : "scalarUnlessDone");
+RoutineUnderTest referenceFor(bool skipping) {
+    return routineNamed(skipping ? "scalarSkipping" : "scalarPlain");
 }
 
 }  // namespace matlight::testing

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "coefficients.h"
 #include "kernel_table.h"
 
 namespace matlight::testing {
@@ -28,6 +29,20 @@ MaterialInputs ambientAndOffsetInputs();
 MaterialInputs unevenScaleInputs();
 
 float floatFromBits(uint32_t bits);
+
+// The lane value of x * k, taken from the set-up itself: the library quantises every material
+// component by 255 and the filter's alpha scale by 16 on its own. Under a FloatingPointGuard.
+int16_t quantise(float x, QuantiseScale k);
+
+// A PackedColour's channels, 0 to 255.
+inline int32_t blue(const PackedColour* colour) { return static_cast<int32_t>(*colour & 0xFF); }
+inline int32_t green(const PackedColour* colour) {
+    return static_cast<int32_t>((*colour >> 8) & 0xFF);
+}
+inline int32_t red(const PackedColour* colour) {
+    return static_cast<int32_t>((*colour >> 16) & 0xFF);
+}
+inline int32_t alpha(const PackedColour* colour) { return static_cast<int32_t>(*colour >> 24); }
 LaneVector lanes(int16_t l0, int16_t l1, int16_t l2, int16_t l3);
 uint64_t laneBits(const LaneVector& v);
 
@@ -53,21 +68,21 @@ using ApplyFunction =
 
 struct RoutineUnderTest {
     std::string name;
-    bool honoursSkipFlags;
+    bool skipping;
     ApplyFunction apply;
     void run(HostMesh& mesh, const MaterialInputs& in) const;
 };
 
 // The two exported routines, the two scalar reference routines, and both forms of every compiled
 // kernel run through the same floating-point set-up. Kernel forms are named
-// "<kernel>UnlessDone" and "<kernel>UnlessSkippedOrDone".
+// "<kernel>Plain" and "<kernel>Skipping".
 std::vector<RoutineUnderTest> allRoutines();
 
 // The routine of that name from allRoutines(); aborts the test program if there is none.
 RoutineUnderTest routineNamed(const std::string& name);
 
 // The portable kernel's form with the same skip rule: what every routine is compared against.
-RoutineUnderTest referenceFor(bool honoursSkipFlags);
+RoutineUnderTest referenceFor(bool skipping);
 
 }  // namespace matlight::testing
 

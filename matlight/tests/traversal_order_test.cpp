@@ -46,7 +46,7 @@ struct RecordingShader {
 
 struct Traversal {
     const char* name;
-    bool honoursSkipFlags;
+    bool skipping;
     ColourVerticesFunction colour;
 };
 
@@ -68,7 +68,7 @@ TEST_P(EveryTraversal, ShadesEachColouredVertexOnceAtTheEntryThatColoursIt) {
     const Traversal& traversal = GetParam();
     for (const ListPattern& pattern : listPatterns()) {
         SCOPED_TRACE(pattern.name);
-        const SequentialOutcome expected = colourOneByOne(pattern, traversal.honoursSkipFlags);
+        const SequentialOutcome expected = colourOneByOne(pattern, traversal.skipping);
         std::vector<LaneVector> lights(pattern.vertexCount);
         std::vector<int32_t> doneFlags(pattern.vertexCount, 0), skipFlags(pattern.vertexCount, 0);
         std::vector<OutputVertex> outputs(pattern.vertexCount);

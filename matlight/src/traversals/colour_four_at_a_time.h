@@ -1,68 +1,22 @@
 // Four list entries per pass, in list order, so that the loop's own bookkeeping is paid once for
-// four vertices; a done flag set by one entry is seen by the next, as one entry at a time. Its
-// four-entry pass is also what the traversals that take vertices together fall back on.
+// four vertices; a done flag set by one entry is seen by the next, as one entry at a time.
 #ifndef MATLIGHT_TRAVERSALS_COLOUR_FOUR_AT_A_TIME_H
 #define MATLIGHT_TRAVERSALS_COLOUR_FOUR_AT_A_TIME_H
 
 #include "colour_kernel.h"
 #include "shader_traits.h"
+#include "traversals/scaled_entries.h"
 
 namespace matlight {
 
-// One list entry, with the index scaled once, to its flag's byte offset, from which the light and
-// the colour slot are addressed directly.
-template <typename Shader, bool honourSkipFlags>
-inline __attribute__((always_inline)) void colourScaledEntry(uint32_t index,
-                                                             const VertexLightBuffer& lightBuffer,
-                                                             unsigned char* slots,
-                                                             const Shader& shader) {
-    uintptr_t flagOffset = uintptr_t{index} * sizeof(int32_t);
-    // Left to itself the compiler folds the scaling back into three address computations.
-    __asm__("" : "+r"(flagOffset));
-    if (honourSkipFlags && *byteOffset(lightBuffer.skipFlags, flagOffset) != 0) return;
-    int32_t* const doneFlag = byteOffset(lightBuffer.doneFlags, flagOffset);
-    if (*doneFlag != 0) return;
-    *doneFlag = 1;
-    shader.shadeInto(*byteOffset(lightBuffer.lightValues, flagOffset * kLightBytesPerFlagByte),
-                     slots + flagOffset * kRecordBytesPerFlagByte);
-}
-
-// Four list entries, in list order: each sees the flags that the ones before it set.
-template <typename Shader, bool honourSkipFlags>
-inline __attribute__((always_inline)) void colourFourScaledEntries(
-    const uint16_t* entry, const VertexLightBuffer& lightBuffer, unsigned char* slots,
-    const Shader& shader) {
-    colourScaledEntry<Shader, honourSkipFlags>(entry[0], lightBuffer, slots, shader);
-    colourScaledEntry<Shader, honourSkipFlags>(entry[1], lightBuffer, slots, shader);
-    colourScaledEntry<Shader, honourSkipFlags>(entry[2], lightBuffer, slots, shader);
-    colourScaledEntry<Shader, honourSkipFlags>(entry[3], lightBuffer, slots, shader);
-}
-
-// The whole list four entries per pass, the last few one by one. The shader's state is left to
-// the caller.
-template <typename Shader, bool honourSkipFlags>
-inline __attribute__((always_inline)) void colourFourAtATimeWith(
-    const Shader& shader, const VertexLightBuffer& hostBuffer, const VertexIndexList& indexList,
-    OutputVertex* outputVertices) {
-    const VertexLightBuffer lightBuffer = hostBuffer;
-    unsigned char* const slots = colourSlot(outputVertices, 0);
-    const uint16_t* entry = indexList.indices;
-    const uint16_t* const end = entry + indexList.count;
-    const uint16_t* const blocksEnd = entry + (indexList.count & ~3u);
-    for (; entry != blocksEnd; entry += 4)
-        colourFourScaledEntries<Shader, honourSkipFlags>(entry, lightBuffer, slots, shader);
-    for (; entry != end; ++entry)
-        colourScaledEntry<Shader, honourSkipFlags>(*entry, lightBuffer, slots, shader);
-}
-
-template <typename Shader, bool honourSkipFlags>
+template <typename Shader, bool skipping>
 __attribute__((noinline)) void colourFourAtATime(const MaterialCoefficients& coefficients,
                                                  const VertexLightBuffer& hostBuffer,
                                                  const VertexIndexList& indexList,
                                                  OutputVertex* outputVertices) {
     static_assert(kShadesOne<Shader>, "the shader shades one vertex at a time");
     const Shader shader(coefficients);
-    colourFourAtATimeWith<Shader, honourSkipFlags>(shader, hostBuffer, indexList, outputVertices);
+    colourFourAtATimeWith<Shader, skipping>(shader, hostBuffer, indexList, outputVertices);
     Shader::finish();
 }
 

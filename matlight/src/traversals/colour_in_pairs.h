@@ -8,7 +8,7 @@
 
 #include "colour_kernel.h"
 #include "shader_traits.h"
-#include "traversals/colour_four_at_a_time.h"
+#include "traversals/scaled_entries.h"
 
 namespace matlight {
 
@@ -64,35 +64,45 @@ inline __attribute__((always_inline)) bool colourFreshRowOfFour(
     return true;
 }
 
-// At the first group that is not fresh, the entries go four per pass, one vertex at a time, for
-// a stretch of entries, and then the fresh mode is tried again. A try that colours fewer than
-// kFreshEnough entries makes the next stretch four times longer (up to a limit), so that a list of
-// repeated or done vertices pays for a try, and the branch it mispredicts, only now and then; a
-// try that colours more starts again from the shortest stretch. Plain form only: a skip flag
-// would be one more test in every group.
-template <typename PairShader>
-__attribute__((noinline)) void colourInPairs(const MaterialCoefficients& coefficients,
-                                             const VertexLightBuffer& hostBuffer,
-                                             const VertexIndexList& indexList,
-                                             OutputVertex* outputVertices) {
-    static_assert(
-        kShadesOne<PairShader> && kShadesPairs<PairShader> && kShadesFourInRow<PairShader>,
-        "the shader shades one vertex, a pair and a row of four");
+// What the pairs traversal does after a fresh row of four: nothing more; the traversal of rows of
+// eight goes on with those (colour_in_rows_of_eight.h). Given the entry after the row and the end
+// of the pairs, a policy returns the first entry it did not colour.
+struct RowsOfFourOnly {
+    template <typename Shader>
+    static inline __attribute__((always_inline)) const uint16_t* goOnAfterRow(
+        const uint16_t* entry, const uint16_t* /*pairsEnd*/,
+        const VertexLightBuffer& /*lightBuffer*/, unsigned char* /*slots*/,
+        const Shader& /*shader*/) {
+        return entry;
+    }
+};
+
+// The loop the pairs traversal and the rows of eight share. At the first group that is not fresh,
+// the entries go four per pass, one vertex at a time, for a stretch of entries, and then the fresh
+// mode is tried again. A try that colours fewer than kFreshEnough entries makes the next stretch
+// four times longer (up to a limit), so that a list of repeated or done vertices pays for a try,
+// and the branch it mispredicts, only now and then; a try that colours more starts again from the
+// shortest stretch. Plain form only: a skip flag would be one more test in every group.
+// Inlined into each traversal, so that each keeps its registers to itself.
+template <typename Shader, typename AfterRow>
+inline __attribute__((always_inline)) void colourFreshGroups(
+    const MaterialCoefficients& coefficients, const VertexLightBuffer& hostBuffer,
+    const VertexIndexList& indexList, OutputVertex* outputVertices) {
     constexpr uint32_t kShortestStretch = 32, kLongestStretch = 2048;
     constexpr ptrdiff_t kFreshEnough = 8;
-    const PairShader shader(coefficients);
+    const Shader shader(coefficients);
     const VertexLightBuffer lightBuffer = hostBuffer;
     unsigned char* const slots = colourSlot(outputVertices, 0);
     const uint16_t* entry = indexList.indices;
     const uint16_t* const end = entry + indexList.count;
-    // Pairs and stretches of four-entry passes keep the distance from the start even.
+    // Rows, pairs and stretches of four-entry passes keep the distance from the start even.
     const uint16_t* const pairsEnd = entry + (indexList.count & ~1u);
     uint32_t stretch = kShortestStretch / 2;
     for (;;) {
         const uint16_t* const tried = entry;
         for (;;) {
             if (pairsEnd - entry >= 4 && colourFreshRowOfFour(entry, lightBuffer, slots, shader))
-                entry += 4;
+                entry = AfterRow::goOnAfterRow(entry + 4, pairsEnd, lightBuffer, slots, shader);
             else if (entry != pairsEnd && colourPairIfFresh(entry, lightBuffer, slots, shader))
                 entry += 2;
             else
@@ -107,11 +117,23 @@ __attribute__((noinline)) void colourInPairs(const MaterialCoefficients& coeffic
         const uint32_t thisStretch = stretch / 4 < passesLeft ? stretch : passesLeft * 4;
         for (const uint16_t* const stretchEnd = entry + thisStretch; entry != stretchEnd;
              entry += 4)
-            colourFourScaledEntries<PairShader, false>(entry, lightBuffer, slots, shader);
+            colourFourScaledEntries<Shader, false>(entry, lightBuffer, slots, shader);
     }
     for (; entry != end; ++entry)
-        colourScaledEntry<PairShader, false>(*entry, lightBuffer, slots, shader);
-    PairShader::finish();
+        colourScaledEntry<Shader, false>(*entry, lightBuffer, slots, shader);
+    Shader::finish();
+}
+
+template <typename PairShader>
+__attribute__((noinline)) void colourInPairs(const MaterialCoefficients& coefficients,
+                                             const VertexLightBuffer& hostBuffer,
+                                             const VertexIndexList& indexList,
+                                             OutputVertex* outputVertices) {
+    static_assert(
+        kShadesOne<PairShader> && kShadesPairs<PairShader> && kShadesFourInRow<PairShader>,
+        "the shader shades one vertex, a pair and a row of four");
+    colourFreshGroups<PairShader, RowsOfFourOnly>(coefficients, hostBuffer, indexList,
+                                                  outputVertices);
 }
 
 }  // namespace matlight

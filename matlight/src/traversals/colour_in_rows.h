@@ -10,7 +10,7 @@
 
 #include "colour_kernel.h"
 #include "shader_traits.h"
-#include "traversals/colour_four_at_a_time.h"
+#include "traversals/scaled_entries.h"
 
 namespace matlight {
 

@@ -10,7 +10,6 @@
 
 #include "colour_kernel.h"
 #include "shader_traits.h"
-#include "traversals/colour_four_at_a_time.h"
 #include "traversals/colour_in_pairs.h"
 
 namespace matlight {
@@ -66,9 +65,19 @@ inline __attribute__((always_inline)) const uint16_t* colourWhileInFreshRowsOfEi
     return entry;
 }
 
-// As colourInPairs, with the rows of eight after every row of four: at the first group that is
-// not fresh, a stretch of four entries per pass, one vertex at a time, whose length grows while
-// the tries colour little. Plain form only.
+// After a row of four, rows of eight while there is room for one.
+struct ThenRowsOfEight {
+    template <typename Shader>
+    static inline __attribute__((always_inline)) const uint16_t* goOnAfterRow(
+        const uint16_t* entry, const uint16_t* pairsEnd, const VertexLightBuffer& lightBuffer,
+        unsigned char* slots, const Shader& shader) {
+        if (pairsEnd - entry >= 8)
+            return colourWhileInFreshRowsOfEight(entry, pairsEnd, lightBuffer, slots, shader);
+        return entry;
+    }
+};
+
+// As colourInPairs, with the rows of eight after every row of four. Plain form only.
 template <typename Shader>
 __attribute__((noinline)) void colourInRowsOfEight(const MaterialCoefficients& coefficients,
                                                    const VertexLightBuffer& hostBuffer,
@@ -77,43 +86,7 @@ __attribute__((noinline)) void colourInRowsOfEight(const MaterialCoefficients& c
     static_assert(kShadesOne<Shader> && kShadesPairs<Shader> && kShadesFourInRow<Shader> &&
                       kShadesEightInRow<Shader>,
                   "the shader shades one vertex, a pair, and rows of four and of eight");
-    constexpr uint32_t kShortestStretch = 32, kLongestStretch = 2048;
-    constexpr ptrdiff_t kFreshEnough = 8;
-    const Shader shader(coefficients);
-    const VertexLightBuffer lightBuffer = hostBuffer;
-    unsigned char* const slots = colourSlot(outputVertices, 0);
-    const uint16_t* entry = indexList.indices;
-    const uint16_t* const end = entry + indexList.count;
-    // Rows, pairs and stretches of four-entry passes keep the distance from the start even.
-    const uint16_t* const pairsEnd = entry + (indexList.count & ~1u);
-    uint32_t stretch = kShortestStretch / 2;
-    for (;;) {
-        const uint16_t* const tried = entry;
-        for (;;) {
-            if (pairsEnd - entry >= 4 && colourFreshRowOfFour(entry, lightBuffer, slots, shader)) {
-                entry += 4;
-                if (pairsEnd - entry >= 8)
-                    entry =
-                        colourWhileInFreshRowsOfEight(entry, pairsEnd, lightBuffer, slots, shader);
-            } else if (entry != pairsEnd && colourPairIfFresh(entry, lightBuffer, slots, shader))
-                entry += 2;
-            else
-                break;
-        }
-        if (entry == pairsEnd) break;
-        stretch = entry - tried >= kFreshEnough
-                      ? kShortestStretch
-                      : (stretch < kLongestStretch ? stretch * 4 : stretch);
-        const uint32_t passesLeft = static_cast<uint32_t>(end - entry) / 4;
-        if (passesLeft == 0) break;
-        const uint32_t thisStretch = stretch / 4 < passesLeft ? stretch : passesLeft * 4;
-        for (const uint16_t* const stretchEnd = entry + thisStretch; entry != stretchEnd;
-             entry += 4)
-            colourFourScaledEntries<Shader, false>(entry, lightBuffer, slots, shader);
-    }
-    for (; entry != end; ++entry)
-        colourScaledEntry<Shader, false>(*entry, lightBuffer, slots, shader);
-    Shader::finish();
+    colourFreshGroups<Shader, ThenRowsOfEight>(coefficients, hostBuffer, indexList, outputVertices);
 }
 
 }  // namespace matlight

@@ -9,12 +9,12 @@
 namespace matlight {
 
 // One list entry: colour the vertex unless it is skipped or done.
-template <typename Shader, bool honourSkipFlags>
+template <typename Shader, bool skipping>
 inline __attribute__((always_inline)) void colourEntry(uint32_t index,
                                                        const VertexLightBuffer& lightBuffer,
                                                        OutputVertex* outputVertices,
                                                        const Shader& shader) {
-    if (honourSkipFlags && lightBuffer.skipFlags[index] != 0) return;
+    if (skipping && lightBuffer.skipFlags[index] != 0) return;
     if (lightBuffer.doneFlags[index] != 0) return;
     lightBuffer.doneFlags[index] = 1;
     shader.shadeInto(lightBuffer.lightValues[index], colourSlot(outputVertices, index));
@@ -22,7 +22,7 @@ inline __attribute__((always_inline)) void colourEntry(uint32_t index,
 
 // The host's records are copied first: a done-flag store could otherwise alias them and force
 // them to be reloaded for every entry.
-template <typename Shader, bool honourSkipFlags>
+template <typename Shader, bool skipping>
 __attribute__((noinline)) void colourOneAtATime(const MaterialCoefficients& coefficients,
                                                 const VertexLightBuffer& hostBuffer,
                                                 const VertexIndexList& hostList,
@@ -32,8 +32,7 @@ __attribute__((noinline)) void colourOneAtATime(const MaterialCoefficients& coef
     const VertexLightBuffer lightBuffer = hostBuffer;
     const VertexIndexList indexList = hostList;
     for (uint32_t k = 0; k < indexList.count; ++k)
-        colourEntry<Shader, honourSkipFlags>(indexList.indices[k], lightBuffer, outputVertices,
-                                             shader);
+        colourEntry<Shader, skipping>(indexList.indices[k], lightBuffer, outputVertices, shader);
     Shader::finish();
 }
 

@@ -9,10 +9,13 @@
 
 namespace matlight {
 
-inline constexpr KernelRecord<NeonShader> neonKernel = {
-    {"neon", colourOneAtATime<NeonShader, false>, colourOneAtATime<NeonShader, true>}};
-inline constexpr KernelRecord<NeonShader> neonFourAtATimeKernel = {
-    {"neonFourAtATime", colourFourAtATime<NeonShader, false>, colourFourAtATime<NeonShader, true>}};
+inline constexpr ColourKernel neonKernel = {"neon", colourOneAtATime<NeonShader, false>,
+                                            colourOneAtATime<NeonShader, true>};
+inline constexpr ColourKernel neonFourAtATimeKernel = {
+    "neonFourAtATime", colourFourAtATime<NeonShader, false>, colourFourAtATime<NeonShader, true>};
+
+// The family, for the table of every compiled kernel.
+inline constexpr const ColourKernel* neonFamily[] = {&neonKernel, &neonFourAtATimeKernel};
 
 }  // namespace matlight
 

@@ -1,4 +1,4 @@
-// The per-vertex kernel in NEON (aarch64). Like the SSE2 shader, both chains of one vertex run
+// The shader in NEON (aarch64). Like the SSE2 shader, both chains of one vertex run
 // side by side in one 128-bit register: the lit chain in lanes 0-3, the highlight chain in lanes
 // 4-7, each on its own copy of the light, with coefficients chosen so that each step is the
 // identity on the chain it does not belong to.

@@ -9,8 +9,11 @@
 
 namespace matlight {
 
-inline constexpr KernelRecord<ScalarShader> scalarKernel = {
-    {"scalar", colourOneAtATime<ScalarShader, false>, colourOneAtATime<ScalarShader, true>}};
+inline constexpr ColourKernel scalarKernel = {"scalar", colourOneAtATime<ScalarShader, false>,
+                                              colourOneAtATime<ScalarShader, true>};
+
+// The family, for the table of every compiled kernel.
+inline constexpr const ColourKernel* scalarFamily[] = {&scalarKernel};
 
 }  // namespace matlight
 

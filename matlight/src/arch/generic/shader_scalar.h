@@ -1,5 +1,5 @@
-// The per-vertex kernel as portable scalar code: the reference every vector shader is checked
-// against, step by step. Also the colour channel accessors.
+// The shader, the per-vertex arithmetic, as portable scalar code: the reference every vector
+// shader is checked against, step by step.
 #ifndef MATLIGHT_ARCH_GENERIC_SHADER_SCALAR_H
 #define MATLIGHT_ARCH_GENERIC_SHADER_SCALAR_H
 
@@ -43,15 +43,6 @@ inline VertexColours shadeVertex(LaneVector light, const MaterialCoefficients& c
     }
     return {lit, highlight};
 }
-
-inline int32_t blue(const PackedColour* colour) { return static_cast<int32_t>(*colour & 0xFF); }
-inline int32_t green(const PackedColour* colour) {
-    return static_cast<int32_t>((*colour >> 8) & 0xFF);
-}
-inline int32_t red(const PackedColour* colour) {
-    return static_cast<int32_t>((*colour >> 16) & 0xFF);
-}
-inline int32_t alpha(const PackedColour* colour) { return static_cast<int32_t>(*colour >> 24); }
 
 // shadeVertex in the shape the traversals take.
 struct ScalarShader {

@@ -11,14 +11,18 @@
 
 namespace matlight {
 
-inline constexpr KernelRecord<Simd128Shader> simd128Kernel = {
-    {"simd128", colourOneAtATime<Simd128Shader, false>, colourOneAtATime<Simd128Shader, true>}};
-inline constexpr KernelRecord<Simd128Shader> simd128FourAtATimeKernel = {
-    {"simd128FourAtATime", colourFourAtATime<Simd128Shader, false>,
-     colourFourAtATime<Simd128Shader, true>}};
+inline constexpr ColourKernel simd128Kernel = {"simd128", colourOneAtATime<Simd128Shader, false>,
+                                               colourOneAtATime<Simd128Shader, true>};
+inline constexpr ColourKernel simd128FourAtATimeKernel = {"simd128FourAtATime",
+                                                          colourFourAtATime<Simd128Shader, false>,
+                                                          colourFourAtATime<Simd128Shader, true>};
 // Two vertices per register on fresh lists; the skipping form takes four entries at a time.
-inline constexpr KernelRecord<Simd128PairShader> simd128PairsKernel = {
-    {"simd128Pairs", colourInPairs<Simd128PairShader>, colourFourAtATime<Simd128Shader, true>}};
+inline constexpr ColourKernel simd128PairsKernel = {
+    "simd128Pairs", colourInPairs<Simd128PairShader>, colourFourAtATime<Simd128Shader, true>};
+
+// The family, for the table of every compiled kernel.
+inline constexpr const ColourKernel* simd128Family[] = {&simd128Kernel, &simd128FourAtATimeKernel,
+                                                        &simd128PairsKernel};
 
 }  // namespace matlight
 

@@ -1,4 +1,4 @@
-// The per-vertex kernel in WebAssembly SIMD128, one vertex per register. As in the SSE2 and NEON
+// The shader in WebAssembly SIMD128, one vertex per register. As in the SSE2 and NEON
 // shaders, both chains of one vertex run side by side: the lit chain in lanes 0-3, the highlight
 // chain in lanes 4-7, each on its own copy of the light, with coefficients chosen so that each
 // step is the identity on the chain it does not belong to.

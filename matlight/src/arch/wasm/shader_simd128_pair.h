@@ -1,4 +1,4 @@
-// The per-vertex kernel in WebAssembly SIMD128 for two vertices at once, as the SSE2 pair shader
+// The shader in WebAssembly SIMD128 for two vertices at once, as the SSE2 pair shader
 // does it: the first vertex's four lanes in lanes 0-3 of each register, the second's in lanes
 // 4-7, so that every step serves two vertices.
 //

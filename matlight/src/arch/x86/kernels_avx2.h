@@ -12,17 +12,21 @@
 
 namespace matlight {
 
-inline constexpr KernelRecord<Avx2Shader> avx2Kernel = {
-    {"avx2", colourOneAtATime<Avx2Shader, false>, colourOneAtATime<Avx2Shader, true>}};
-inline constexpr KernelRecord<Avx2Shader> avx2FourAtATimeKernel = {
-    {"avx2FourAtATime", colourFourAtATime<Avx2Shader, false>, colourFourAtATime<Avx2Shader, true>}};
+inline constexpr ColourKernel avx2Kernel = {"avx2", colourOneAtATime<Avx2Shader, false>,
+                                            colourOneAtATime<Avx2Shader, true>};
+inline constexpr ColourKernel avx2FourAtATimeKernel = {
+    "avx2FourAtATime", colourFourAtATime<Avx2Shader, false>, colourFourAtATime<Avx2Shader, true>};
 // The pairs traversal over four vertices per register, to weigh the rows of eight against it.
-inline constexpr KernelRecord<Avx2Shader> avx2PairsKernel = {
-    {"avx2Pairs", colourInPairs<Avx2Shader>, colourFourAtATime<Avx2Shader, true>}};
+inline constexpr ColourKernel avx2PairsKernel = {"avx2Pairs", colourInPairs<Avx2Shader>,
+                                                 colourFourAtATime<Avx2Shader, true>};
 // Rows of eight on fresh lists, the pairs traversal's steps elsewhere; the skipping form takes
 // four entries at a time.
-inline constexpr KernelRecord<Avx2Shader> avx2RowsKernel = {
-    {"avx2Rows", colourInRowsOfEight<Avx2Shader>, colourFourAtATime<Avx2Shader, true>}};
+inline constexpr ColourKernel avx2RowsKernel = {"avx2Rows", colourInRowsOfEight<Avx2Shader>,
+                                                colourFourAtATime<Avx2Shader, true>};
+
+// The family, for the table of every compiled kernel.
+inline constexpr const ColourKernel* avx2Family[] = {&avx2Kernel, &avx2FourAtATimeKernel,
+                                                     &avx2PairsKernel, &avx2RowsKernel};
 
 }  // namespace matlight
 

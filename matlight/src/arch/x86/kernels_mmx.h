@@ -11,13 +11,17 @@
 namespace matlight {
 
 // One entry at a time: the yardstick for the others.
-inline constexpr KernelRecord<MmxShader> mmxKernel = {
-    {"mmx", colourOneAtATime<MmxShader, false>, colourOneAtATime<MmxShader, true>}};
-inline constexpr KernelRecord<MmxShader> mmxFourAtATimeKernel = {
-    {"mmxFourAtATime", colourFourAtATime<MmxShader, false>, colourFourAtATime<MmxShader, true>}};
+inline constexpr ColourKernel mmxKernel = {"mmx", colourOneAtATime<MmxShader, false>,
+                                           colourOneAtATime<MmxShader, true>};
+inline constexpr ColourKernel mmxFourAtATimeKernel = {
+    "mmxFourAtATime", colourFourAtATime<MmxShader, false>, colourFourAtATime<MmxShader, true>};
 // Fresh rows taken together; the skipping form takes four entries at a time.
-inline constexpr KernelRecord<MmxShader> mmxRowsKernel = {
-    {"mmxRows", colourInRows<MmxShader>, colourFourAtATime<MmxShader, true>}};
+inline constexpr ColourKernel mmxRowsKernel = {"mmxRows", colourInRows<MmxShader>,
+                                               colourFourAtATime<MmxShader, true>};
+
+// The family, for the table of every compiled kernel.
+inline constexpr const ColourKernel* mmxFamily[] = {&mmxKernel, &mmxFourAtATimeKernel,
+                                                    &mmxRowsKernel};
 
 }  // namespace matlight
 

@@ -1,5 +1,5 @@
-// The SSE2 kernels (every x86_64 processor; 32-bit builds with -msse2), which leave the MMX state
-// alone.
+// The SSE2 family (every x86_64 processor; i386 builds with -msse2), whose kernels leave the MMX
+// state alone.
 #ifndef MATLIGHT_ARCH_X86_KERNELS_SSE2_H
 #define MATLIGHT_ARCH_X86_KERNELS_SSE2_H
 
@@ -12,13 +12,17 @@
 
 namespace matlight {
 
-inline constexpr KernelRecord<Sse2Shader> sse2Kernel = {
-    {"sse2", colourOneAtATime<Sse2Shader, false>, colourOneAtATime<Sse2Shader, true>}};
-inline constexpr KernelRecord<Sse2Shader> sse2FourAtATimeKernel = {
-    {"sse2FourAtATime", colourFourAtATime<Sse2Shader, false>, colourFourAtATime<Sse2Shader, true>}};
+inline constexpr ColourKernel sse2Kernel = {"sse2", colourOneAtATime<Sse2Shader, false>,
+                                            colourOneAtATime<Sse2Shader, true>};
+inline constexpr ColourKernel sse2FourAtATimeKernel = {
+    "sse2FourAtATime", colourFourAtATime<Sse2Shader, false>, colourFourAtATime<Sse2Shader, true>};
 // Two vertices per register on fresh lists; the skipping form takes four entries at a time.
-inline constexpr KernelRecord<Sse2PairShader> sse2PairsKernel = {
-    {"sse2Pairs", colourInPairs<Sse2PairShader>, colourFourAtATime<Sse2Shader, true>}};
+inline constexpr ColourKernel sse2PairsKernel = {"sse2Pairs", colourInPairs<Sse2PairShader>,
+                                                 colourFourAtATime<Sse2Shader, true>};
+
+// The family, for the table of every compiled kernel.
+inline constexpr const ColourKernel* sse2Family[] = {&sse2Kernel, &sse2FourAtATimeKernel,
+                                                     &sse2PairsKernel};
 
 }  // namespace matlight
 

@@ -1,4 +1,4 @@
-// The per-vertex kernel in AVX2 (x86-64-v3) for four vertices at once: each 128-bit half of a
+// The shader in AVX2 (x86-64-v3) for four vertices at once: each 128-bit half of a
 // register holds two vertices as the SSE2 pair shader holds them (the first's four lanes in lanes
 // 0-3 of the half, the second's in lanes 4-7), and every step, packing included, works on the two
 // halves apart, so that one instruction serves four vertices.
@@ -22,6 +22,7 @@
 #include <matlight/matlight.h>
 
 #include "arch/x86/shader_sse2.h"
+#include "arch/x86/shader_sse2_pair.h"
 #include "colour_kernel.h"
 
 namespace matlight {
@@ -91,19 +92,11 @@ struct Avx2Shader {
         return _mm256_shuffle_epi32(bytes, _MM_SHUFFLE(3, 1, 2, 0));
     }
 
-    // The same steps on one half: two vertices, with the low halves of the coefficients.
+    // The SSE2 pair shader's steps on one half: two vertices, with the low halves of the
+    // coefficients.
     inline __attribute__((always_inline)) __m128i shadeHalf(__m128i lights) const {
-        __asm__("" : "+x"(lights));
-        __m128i lit = _mm_mullo_epi16(lights, low(multiplier));         // scale
-        lit = _mm_adds_epi16(lit, low(addend));                         // ambient
-        __m128i highlight = _mm_subs_epi16(lights, low(threshold));     // excess
-        highlight = _mm_slli_epi16(highlight, 4);                       // shift
-        highlight = _mm_min_epi16(_mm_max_epi16(highlight, low(zero)),  // clamp, widen
-                                  low(byteMax));
-        highlight = _mm_mullo_epi16(highlight, low(material));   // tint
-        highlight = _mm_srli_epi16(highlight, 8);                // down
-        const __m128i bytes = _mm_packus_epi16(lit, highlight);  // pack
-        return _mm_shuffle_epi32(bytes, _MM_SHUFFLE(3, 1, 2, 0));
+        return shadeTwoVertices(lights, {low(multiplier), low(addend), low(threshold),
+                                         low(material), low(byteMax), low(zero)});
     }
 
     // The first vertex's eight bytes (the low half) to one slot, the second's to the other.

@@ -1,4 +1,4 @@
-// The per-vertex kernel in MMX: all four components of a vertex in the lanes of one 64-bit
+// The shader in MMX: all four components of a vertex in the lanes of one 64-bit
 // register, with the coefficient vectors and a zero vector held in registers for the whole list.
 #ifndef MATLIGHT_ARCH_X86_SHADER_MMX_H
 #define MATLIGHT_ARCH_X86_SHADER_MMX_H

@@ -1,4 +1,5 @@
-// The per-vertex kernel in SSE2 (x86_64), without touching the MMX state.
+// The shader, the per-vertex arithmetic, in SSE2 (every x86_64 processor; i386 with -msse2),
+// without touching the MMX state.
 #ifndef MATLIGHT_ARCH_X86_SHADER_SSE2_H
 #define MATLIGHT_ARCH_X86_SHADER_SSE2_H
 

@@ -1,4 +1,4 @@
-// The per-vertex kernel in SSE2 for two vertices at once: the first vertex's four lanes in lanes
+// The shader in SSE2 for two vertices at once: the first vertex's four lanes in lanes
 // 0-3 of each register, the second's in lanes 4-7, so that every step serves two vertices.
 //
 // lit = clamp(sat(wrap(v * mul) + add)),
@@ -20,6 +20,30 @@
 #include "arch/x86/shader_sse2.h"
 
 namespace matlight {
+
+// The coefficient registers of two vertices side by side, as shadeTwoVertices takes them; the AVX2
+// shader passes the low halves of its own.
+struct Sse2PairCoefficients {
+    __m128i multiplier, addend, threshold, material, byteMax, zero;
+};
+
+// The steps on two vertices in one register. Each light is read from the host's array once: left
+// to itself the compiler loads it a second time for the second chain instead of copying the
+// register.
+inline __attribute__((always_inline)) __m128i shadeTwoVertices(__m128i lights,
+                                                               const Sse2PairCoefficients& c) {
+    __asm__("" : "+x"(lights));
+    __m128i lit = _mm_mullo_epi16(lights, c.multiplier);                     // scale
+    lit = _mm_adds_epi16(lit, c.addend);                                     // ambient
+    __m128i highlight = _mm_subs_epi16(lights, c.threshold);                 // excess
+    highlight = _mm_slli_epi16(highlight, 4);                                // shift
+    highlight = _mm_min_epi16(_mm_max_epi16(highlight, c.zero), c.byteMax);  // clamp, widen
+    highlight = _mm_mullo_epi16(highlight, c.material);                      // tint
+    highlight = _mm_srli_epi16(highlight, 8);                                // down
+    // Dwords: lit 1st, lit 2nd, highlight 1st, highlight 2nd -> lit 1st, highlight 1st, ...
+    const __m128i bytes = _mm_packus_epi16(lit, highlight);  // pack
+    return _mm_shuffle_epi32(bytes, _MM_SHUFFLE(3, 1, 2, 0));
+}
 
 // The threshold vector is (16, 16, 16, 0) for every material: a constant of the shader's.
 struct Sse2PairShader {
@@ -67,19 +91,7 @@ struct Sse2PairShader {
     static void finish() {}
 
     inline __attribute__((always_inline)) __m128i shade(__m128i lights) const {
-        // Each light is read from the host's array once: left to itself the compiler loads it a
-        // second time for the second chain instead of copying the register.
-        __asm__("" : "+x"(lights));
-        __m128i lit = _mm_mullo_epi16(lights, multiplier);                   // scale
-        lit = _mm_adds_epi16(lit, addend);                                   // ambient
-        __m128i highlight = _mm_subs_epi16(lights, threshold);               // excess
-        highlight = _mm_slli_epi16(highlight, 4);                            // shift
-        highlight = _mm_min_epi16(_mm_max_epi16(highlight, zero), byteMax);  // clamp, widen
-        highlight = _mm_mullo_epi16(highlight, material);                    // tint
-        highlight = _mm_srli_epi16(highlight, 8);                            // down
-        // Dwords: lit 1st, lit 2nd, highlight 1st, highlight 2nd -> lit 1st, highlight 1st, ...
-        const __m128i bytes = _mm_packus_epi16(lit, highlight);  // pack
-        return _mm_shuffle_epi32(bytes, _MM_SHUFFLE(3, 1, 2, 0));
+        return shadeTwoVertices(lights, {multiplier, addend, threshold, material, byteMax, zero});
     }
 
     static __m128i both(const LaneVector& v) {
