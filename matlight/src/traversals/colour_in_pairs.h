@@ -66,14 +66,16 @@ inline __attribute__((always_inline)) bool colourFreshRowOfFour(
 
 // What the pairs traversal does after a fresh row of four: nothing more; the traversal of rows of
 // eight goes on with those (colour_in_rows_of_eight.h). Given the entry after the row and the end
-// of the pairs, a policy returns the first entry it did not colour.
+// of the pairs, a policy moves the entry past what it colours.
 struct RowsOfFourOnly {
+    static constexpr bool kRowsOfEight = false;
     template <typename Shader>
-    static inline __attribute__((always_inline)) const uint16_t* goOnAfterRow(
-        const uint16_t* entry, const uint16_t* /*pairsEnd*/,
+    static inline __attribute__((always_inline)) void goOnAfterRow(
+        const uint16_t*& /*entry*/, const uint16_t* /*pairsEnd*/,
         const VertexLightBuffer& /*lightBuffer*/, unsigned char* /*slots*/,
         const Shader& /*shader*/) {
-        return entry;
+        static_assert(kShadesOne<Shader> && kShadesPairs<Shader> && kShadesFourInRow<Shader>,
+                      "the shader shades one vertex, a pair and a row of four");
     }
 };
 
@@ -83,11 +85,13 @@ struct RowsOfFourOnly {
 // four times longer (up to a limit), so that a list of repeated or done vertices pays for a try,
 // and the branch it mispredicts, only now and then; a try that colours more starts again from the
 // shortest stretch. Plain form only: a skip flag would be one more test in every group.
-// Inlined into each traversal, so that each keeps its registers to itself.
+// Each policy makes a traversal of its own (colourInPairs, colourInRowsOfEight), with the
+// registers to itself.
 template <typename Shader, typename AfterRow>
-inline __attribute__((always_inline)) void colourFreshGroups(
-    const MaterialCoefficients& coefficients, const VertexLightBuffer& hostBuffer,
-    const VertexIndexList& indexList, OutputVertex* outputVertices) {
+__attribute__((noinline)) void colourFreshGroups(const MaterialCoefficients& coefficients,
+                                                 const VertexLightBuffer& hostBuffer,
+                                                 const VertexIndexList& indexList,
+                                                 OutputVertex* outputVertices) {
     constexpr uint32_t kShortestStretch = 32, kLongestStretch = 2048;
     constexpr ptrdiff_t kFreshEnough = 8;
     const Shader shader(coefficients);
@@ -101,9 +105,12 @@ inline __attribute__((always_inline)) void colourFreshGroups(
     for (;;) {
         const uint16_t* const tried = entry;
         for (;;) {
-            if (pairsEnd - entry >= 4 && colourFreshRowOfFour(entry, lightBuffer, slots, shader))
-                entry = AfterRow::goOnAfterRow(entry + 4, pairsEnd, lightBuffer, slots, shader);
-            else if (entry != pairsEnd && colourPairIfFresh(entry, lightBuffer, slots, shader))
+            if (pairsEnd - entry >= 4 && colourFreshRowOfFour(entry, lightBuffer, slots, shader)) {
+                entry += 4;
+                if constexpr (AfterRow::kRowsOfEight)
+                    if (pairsEnd - entry >= 8)
+                        entry = AfterRow::colourRows(entry, pairsEnd, lightBuffer, slots, shader);
+            } else if (entry != pairsEnd && colourPairIfFresh(entry, lightBuffer, slots, shader))
                 entry += 2;
             else
                 break;
@@ -125,16 +132,7 @@ inline __attribute__((always_inline)) void colourFreshGroups(
 }
 
 template <typename PairShader>
-__attribute__((noinline)) void colourInPairs(const MaterialCoefficients& coefficients,
-                                             const VertexLightBuffer& hostBuffer,
-                                             const VertexIndexList& indexList,
-                                             OutputVertex* outputVertices) {
-    static_assert(
-        kShadesOne<PairShader> && kShadesPairs<PairShader> && kShadesFourInRow<PairShader>,
-        "the shader shades one vertex, a pair and a row of four");
-    colourFreshGroups<PairShader, RowsOfFourOnly>(coefficients, hostBuffer, indexList,
-                                                  outputVertices);
-}
+constexpr ColourVerticesFunction colourInPairs = colourFreshGroups<PairShader, RowsOfFourOnly>;
 
 }  // namespace matlight
 

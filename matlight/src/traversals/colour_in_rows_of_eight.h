@@ -67,27 +67,28 @@ inline __attribute__((always_inline)) const uint16_t* colourWhileInFreshRowsOfEi
 
 // After a row of four, rows of eight while there is room for one.
 struct ThenRowsOfEight {
+    static constexpr bool kRowsOfEight = true;
     template <typename Shader>
-    static inline __attribute__((always_inline)) const uint16_t* goOnAfterRow(
+    static inline __attribute__((always_inline)) const uint16_t* colourRows(
         const uint16_t* entry, const uint16_t* pairsEnd, const VertexLightBuffer& lightBuffer,
         unsigned char* slots, const Shader& shader) {
+        return colourWhileInFreshRowsOfEight(entry, pairsEnd, lightBuffer, slots, shader);
+    }
+    template <typename Shader>
+    static inline __attribute__((always_inline)) void goOnAfterRow(
+        const uint16_t*& entry, const uint16_t* pairsEnd, const VertexLightBuffer& lightBuffer,
+        unsigned char* slots, const Shader& shader) {
+        static_assert(kShadesOne<Shader> && kShadesPairs<Shader> && kShadesFourInRow<Shader> &&
+                          kShadesEightInRow<Shader>,
+                      "the shader shades one vertex, a pair, and rows of four and of eight");
         if (pairsEnd - entry >= 8)
-            return colourWhileInFreshRowsOfEight(entry, pairsEnd, lightBuffer, slots, shader);
-        return entry;
+            entry = colourWhileInFreshRowsOfEight(entry, pairsEnd, lightBuffer, slots, shader);
     }
 };
 
 // As colourInPairs, with the rows of eight after every row of four. Plain form only.
 template <typename Shader>
-__attribute__((noinline)) void colourInRowsOfEight(const MaterialCoefficients& coefficients,
-                                                   const VertexLightBuffer& hostBuffer,
-                                                   const VertexIndexList& indexList,
-                                                   OutputVertex* outputVertices) {
-    static_assert(kShadesOne<Shader> && kShadesPairs<Shader> && kShadesFourInRow<Shader> &&
-                      kShadesEightInRow<Shader>,
-                  "the shader shades one vertex, a pair, and rows of four and of eight");
-    colourFreshGroups<Shader, ThenRowsOfEight>(coefficients, hostBuffer, indexList, outputVertices);
-}
+constexpr ColourVerticesFunction colourInRowsOfEight = colourFreshGroups<Shader, ThenRowsOfEight>;
 
 }  // namespace matlight
 
