@@ -266,14 +266,8 @@ void expectAtRest(const char* who, const Call& call, const HostArrays& host,
 }
 
 void expectStateKept(const char* who, const Call& call, const FloatingPointState& after) {
-    const FloatingPointState& before = call.callerState;
-    const bool mxcsrKept = !matlight::testing::processorHasMxcsr() || after.mxcsr == before.mxcsr;
-    if (after.x87Control != before.x87Control ||
-        ((after.x87Status ^ before.x87Status) & matlight::kX87KeptStatusBits) != 0 ||
-        after.x87Tag != matlight::kX87TagAllEmpty || !mxcsrKept) {
-        std::fprintf(stderr, "afterwards: x87 control %04x status %04x tag %04x, MXCSR %04x\n",
-                     after.x87Control, after.x87Status, after.x87Tag,
-                     static_cast<unsigned>(after.mxcsr));
+    if (!matlight::testing::callerStateKept(call.callerState, after)) {
+        std::fprintf(stderr, "afterwards: %s\n", matlight::testing::describe(after).c_str());
         fail(who, call, "the caller's floating-point state changed");
     }
 }

@@ -7,6 +7,7 @@
 #include <stdint.h>
 
 #include <functional>
+#include <string>
 
 #if !defined(__aarch64__)
 #  include "fpu/x87_environment.h"
@@ -42,6 +43,14 @@ FloatingPointState asLoaded(const FloatingPointState& state);
 // `state` with every exception flag of every unit cleared, and the inexact flag raised again
 // where `inexact` says: a host's flags after almost any arithmetic, or after none.
 FloatingPointState withExceptionFlags(const FloatingPointState& state, bool inexact);
+
+// Whether `after` gives back everything of `caller` (as loaded: asLoaded) that a routine must
+// keep: every control setting and status flag, and on x86 an empty x87 register stack (MXCSR
+// only where the processor has it).
+bool callerStateKept(const FloatingPointState& caller, const FloatingPointState& after);
+
+// The state's registers in hexadecimal, for a failure's message.
+std::string describe(const FloatingPointState& state);
 
 // Loads `caller`, runs `call` with no floating-point instruction of its own in between, captures
 // the state the call left, and puts this program's own state back.

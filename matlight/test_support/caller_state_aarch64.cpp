@@ -1,6 +1,8 @@
 // aarch64: FPCR and FPSR.
 #include "caller_state.h"
 
+#include <stdio.h>
+
 namespace matlight::testing {
 namespace {
 
@@ -31,6 +33,18 @@ FloatingPointState asLoaded(const FloatingPointState& state) {
     const FloatingPointState loaded = currentState();
     load(saved);
     return loaded;
+}
+
+bool callerStateKept(const FloatingPointState& caller, const FloatingPointState& after) {
+    return after.fpcr == caller.fpcr && after.fpsr == caller.fpsr;
+}
+
+std::string describe(const FloatingPointState& state) {
+    char text[64];
+    snprintf(text, sizeof text, "FPCR %08llx FPSR %08llx",
+             static_cast<unsigned long long>(state.fpcr),
+             static_cast<unsigned long long>(state.fpsr));
+    return text;
 }
 
 FloatingPointState withExceptionFlags(const FloatingPointState& state, bool inexact) {

@@ -2,6 +2,7 @@
 #include "caller_state.h"
 
 #include <cpuid.h>
+#include <stdio.h>
 
 namespace matlight::testing {
 namespace {
@@ -61,6 +62,19 @@ FloatingPointState asLoaded(const FloatingPointState& state) {
     FloatingPointState legal = state;
     legal.mxcsr = processorHasMxcsr() ? state.mxcsr & kMxcsrDefinedBits : 0u;
     return stateAfterCallUnder(legal, [] {});
+}
+
+bool callerStateKept(const FloatingPointState& caller, const FloatingPointState& after) {
+    return after.x87Control == caller.x87Control &&
+           ((after.x87Status ^ caller.x87Status) & kX87KeptStatusBits) == 0 &&
+           after.x87Tag == kX87TagAllEmpty && (!processorHasMxcsr() || after.mxcsr == caller.mxcsr);
+}
+
+std::string describe(const FloatingPointState& state) {
+    char text[80];
+    snprintf(text, sizeof text, "x87 control %04x status %04x tag %04x, MXCSR %04x",
+             state.x87Control, state.x87Status, state.x87Tag, static_cast<unsigned>(state.mxcsr));
+    return text;
 }
 
 FloatingPointState withExceptionFlags(const FloatingPointState& state, bool inexact) {

@@ -3,6 +3,8 @@
 #ifndef MATLIGHT_HOSTILE_STATES_H
 #define MATLIGHT_HOSTILE_STATES_H
 
+#include <gtest/gtest.h>
+
 #include <vector>
 
 #include "caller_state.h"
@@ -21,8 +23,13 @@ struct HostileState {
 std::vector<HostileState> hostileStates();
 
 // Expects `after` to give the host back everything of `hostile` that a routine must keep.
-void expectStateKept(const FloatingPointState& hostile, const FloatingPointState& after,
-                     const char* routine);
+inline void expectStateKept(const FloatingPointState& hostile, const FloatingPointState& after,
+                            const char* routine) {
+    const FloatingPointState loaded = asLoaded(hostile);
+    EXPECT_TRUE(callerStateKept(loaded, after))
+        << routine << ": the caller had " << describe(loaded) << ", the call left "
+        << describe(after);
+}
 
 // Expects the test program's own state to be the platform's default: a harness that left
 // exceptions unmasked or a rounding mode set would hide failures.

@@ -45,13 +45,6 @@ std::vector<HostileState> hostileStates() {
     return std::vector<HostileState>(std::begin(kStates), std::end(kStates));
 }
 
-void expectStateKept(const FloatingPointState& hostile, const FloatingPointState& after,
-                     const char* routine) {
-    const FloatingPointState loaded = asLoaded(hostile);
-    EXPECT_EQ(after.fpcr, loaded.fpcr) << routine;
-    EXPECT_EQ(after.fpsr, loaded.fpsr) << routine;
-}
-
 void expectCleanStart(const FloatingPointState& now) {
     const uint64_t modes = kRoundTowardZero | kFlushToZero | kDefaultNan | kTrapEnables;
     EXPECT_EQ(now.fpcr & modes, 0u);

@@ -63,17 +63,6 @@ std::vector<HostileState> hostileStates() {
     return states;
 }
 
-void expectStateKept(const FloatingPointState& hostile, const FloatingPointState& after,
-                     const char* routine) {
-    EXPECT_EQ(after.x87Control, hostile.x87Control) << routine;
-    EXPECT_EQ(after.x87Status & kX87KeptStatusBits, hostile.x87Status & kX87KeptStatusBits)
-        << routine;
-    EXPECT_EQ(after.x87Tag, kX87TagAllEmpty) << routine << ": the x87 register stack is not empty";
-    if (processorHasMxcsr()) {
-        EXPECT_EQ(after.mxcsr, hostile.mxcsr) << routine;
-    }
-}
-
 void expectCleanStart(const FloatingPointState& now) {
     EXPECT_EQ(now.x87Control & kAllMasked, kAllMasked);
     if (processorHasMxcsr()) {
