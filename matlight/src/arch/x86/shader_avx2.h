@@ -51,9 +51,9 @@ struct Avx2Shader {
     inline __attribute__((always_inline)) void shadeFourInRowInto(const LaneVector* lights,
                                                                   unsigned char* firstSlot) const {
         const __m256i bytes = shade(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(lights)));
-        storeTwo(_mm256_castsi256_si128(bytes), firstSlot, firstSlot + kOutputRecordBytes);
-        storeTwo(_mm256_extracti128_si256(bytes, 1), firstSlot + 2 * kOutputRecordBytes,
-                 firstSlot + 3 * kOutputRecordBytes);
+        storeTwoVertices(_mm256_castsi256_si128(bytes), firstSlot, firstSlot + kOutputRecordBytes);
+        storeTwoVertices(_mm256_extracti128_si256(bytes, 1), firstSlot + 2 * kOutputRecordBytes,
+                         firstSlot + 3 * kOutputRecordBytes);
     }
 
     // Two distinct vertices: the first's bytes go to firstSlot, the second's to secondSlot.
@@ -61,10 +61,7 @@ struct Avx2Shader {
                                                              const LaneVector& secondLight,
                                                              unsigned char* firstSlot,
                                                              unsigned char* secondSlot) const {
-        const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&firstLight));
-        const __m128i lights = _mm_castpd_si128(
-            _mm_loadh_pd(_mm_castsi128_pd(first), reinterpret_cast<const double*>(&secondLight)));
-        storeTwo(shadeHalf(lights), firstSlot, secondSlot);
+        storeTwoVertices(shadeHalf(loadTwoLights(firstLight, secondLight)), firstSlot, secondSlot);
     }
 
     // One vertex, as the one-vertex SSE2 shader does it.
@@ -97,14 +94,6 @@ struct Avx2Shader {
     inline __attribute__((always_inline)) __m128i shadeHalf(__m128i lights) const {
         return shadeTwoVertices(lights, {low(multiplier), low(addend), low(threshold),
                                          low(material), low(byteMax), low(zero)});
-    }
-
-    // The first vertex's eight bytes (the low half) to one slot, the second's to the other.
-    static inline __attribute__((always_inline)) void storeTwo(__m128i bytes,
-                                                               unsigned char* firstSlot,
-                                                               unsigned char* secondSlot) {
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(firstSlot), bytes);
-        _mm_storeh_pd(reinterpret_cast<double*>(secondSlot), _mm_castsi128_pd(bytes));
     }
 
     static __m128i low(__m256i lanes) { return _mm256_castsi256_si128(lanes); }

@@ -45,6 +45,21 @@ inline __attribute__((always_inline)) __m128i shadeTwoVertices(__m128i lights,
     return _mm_shuffle_epi32(bytes, _MM_SHUFFLE(3, 1, 2, 0));
 }
 
+// Two vertices' lights, the first's in the low half.
+inline __attribute__((always_inline)) __m128i loadTwoLights(const LaneVector& firstLight,
+                                                            const LaneVector& secondLight) {
+    const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&firstLight));
+    return _mm_castpd_si128(
+        _mm_loadh_pd(_mm_castsi128_pd(first), reinterpret_cast<const double*>(&secondLight)));
+}
+
+// The first vertex's eight bytes (the low half) to one slot, the second's to the other.
+inline __attribute__((always_inline)) void storeTwoVertices(__m128i bytes, unsigned char* firstSlot,
+                                                            unsigned char* secondSlot) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(firstSlot), bytes);
+    _mm_storeh_pd(reinterpret_cast<double*>(secondSlot), _mm_castsi128_pd(bytes));
+}
+
 // The threshold vector is (16, 16, 16, 0) for every material: a constant of the shader's.
 struct Sse2PairShader {
     explicit Sse2PairShader(const MaterialCoefficients& c)
@@ -61,12 +76,7 @@ struct Sse2PairShader {
                                                              const LaneVector& secondLight,
                                                              unsigned char* firstSlot,
                                                              unsigned char* secondSlot) const {
-        const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&firstLight));
-        const __m128i lights = _mm_castpd_si128(
-            _mm_loadh_pd(_mm_castsi128_pd(first), reinterpret_cast<const double*>(&secondLight)));
-        const __m128i bytes = shade(lights);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(firstSlot), bytes);
-        _mm_storeh_pd(reinterpret_cast<double*>(secondSlot), _mm_castsi128_pd(bytes));
+        storeTwoVertices(shade(loadTwoLights(firstLight, secondLight)), firstSlot, secondSlot);
     }
 
     // Four vertices in a row of the host's arrays: lights[0..3] and the four slots 32 bytes
