@@ -1,5 +1,5 @@
 // Turning one call's single-precision material, light filter and ambient level into the four
-// lane vectors of the per-vertex kernel.
+// lane vectors of the shaders.
 #ifndef MATLIGHT_COEFFICIENTS_H
 #define MATLIGHT_COEFFICIENTS_H
 

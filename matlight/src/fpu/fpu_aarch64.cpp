@@ -1,6 +1,6 @@
 // aarch64: the coefficient set-up runs on the floating-point unit that FPCR controls (rounding
 // mode, flush-to-zero, default NaN, trap enables); FPSR holds its cumulative exception flags and
-// the saturation flag that the NEON kernel's saturating instructions set.
+// the saturation flag that the NEON shader's saturating instructions set.
 #include <stdint.h>
 #include <string.h>
 
@@ -39,7 +39,7 @@ inline void truncateToLaneVectors(const double* values, LaneVector* const* vecto
             const bool fits32 = static_cast<int32_t>(truncated >> 32) == (low >> 31);
             lanes.lane[i] = fits32 ? static_cast<int16_t>(low) : int16_t{0};
         }
-        // One 8-byte store, which the kernels' 8-byte load of the vector is forwarded from.
+        // One 8-byte store, which the shaders' 8-byte load of the vector is forwarded from.
         memcpy(vectors[v], &lanes, sizeof lanes);
     }
 }

@@ -1,5 +1,5 @@
-// The AVX2 kernels (x86-64-v3 processors: built where the compiler targets them, -march=x86-64-v3),
-// which leave the MMX state alone.
+// The AVX2 family (x86-64-v3 processors, where the compiler targets them: -march=x86-64-v3),
+// whose kernels leave the MMX state alone.
 #ifndef MATLIGHT_ARCH_X86_KERNELS_AVX2_H
 #define MATLIGHT_ARCH_X86_KERNELS_AVX2_H
 
