@@ -34,7 +34,7 @@ MaterialCoefficients prepareCoefficients(const LightFilter& filter, const Ambien
     MaterialCoefficients c;
     LaneVector* const vectors[3] = {&c.addVector, &c.mulVector, &c.materialVector};
     truncateToLaneVectors(&scaled[0][0], vectors, 3);
-    // The same for every material: the vector kernels take it as a constant of their own.
+    // The same for every material: the vector shaders take it as a constant of their own.
     c.thresholdVector = LaneVector{{16, 16, 16, 0}};
     return c;
 }

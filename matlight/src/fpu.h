@@ -6,7 +6,7 @@
 // four values per vector (at most kMaxLaneVectors vectors) truncated toward zero whatever the
 // rounding mode in force and reduced to their low 16 bits, 0 where the truncated value does not
 // fit 32 signed bits or the value is not a number, and each vector stored with one 8-byte store:
-// the kernels load the vectors 8 bytes at a time, and a load that spans several smaller stores
+// the shaders load the vectors 8 bytes at a time, and a load that spans several smaller stores
 // still in flight waits for them to reach the cache instead of being forwarded. Both only under a
 // FloatingPointGuard, as the set-up's own arithmetic.
 //
