@@ -1,0 +1,35 @@
+# What matlight's own targets take from the build they are part of, and what they add so that a
+# host's defaults build the same library as the project's presets. Included by the top-level
+# CMakeLists.txt after TargetArch, before any target is made; everything here is directory-scoped,
+# so a host's own targets keep their flags.
+
+# A single-config build without a build type compiles with no -O at all (CMake's default), which
+# made the traversals 18-28 times slower. There matlight compiles as in Release; a build type, a
+# multi-config generator or an -O option in the host's flags is the host's choice and is kept.
+get_property(matlight_multi_config GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
+if(NOT matlight_multi_config AND NOT CMAKE_BUILD_TYPE)
+  foreach(language C CXX)
+    if(NOT " ${CMAKE_${language}_FLAGS} " MATCHES " -O")
+      separate_arguments(release_flags NATIVE_COMMAND "${CMAKE_${language}_FLAGS_RELEASE}")
+      add_compile_options("$<$<COMPILE_LANGUAGE:${language}>:${release_flags}>")
+      set(matlight_release_flags_${language} ${release_flags})
+    endif()
+  endforeach()
+  message(STATUS "matlight: no build type; its targets compile as in Release "
+    "(${CMAKE_CXX_FLAGS_RELEASE})")
+endif()
+
+# A compiler's defaults for 32-bit x86 have no MMX (gcc and clang with -m32 target the i686,
+# MinGW-w64's the Pentium Pro), yet the x87 set-up packs with MMX and the i386 library ships the
+# MMX kernel. matlight's own sources get -mmmx then, and the kernel checks see it too; the
+# presets' -march=pentium-mmx already has it and is left as it is.
+if(MATLIGHT_ARCH STREQUAL "i386")
+  include(CheckCXXSourceCompiles)
+  check_cxx_source_compiles("#ifndef __MMX__\n#error\n#endif\nint main() {}"
+    MATLIGHT_COMPILER_HAS_MMX)
+  if(NOT MATLIGHT_COMPILER_HAS_MMX)
+    add_compile_options(-mmmx)
+    string(APPEND CMAKE_REQUIRED_FLAGS " -mmmx")
+    message(STATUS "matlight: the compiler's flags have no MMX; matlight's sources add -mmmx")
+  endif()
+endif()
