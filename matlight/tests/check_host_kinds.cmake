@@ -11,7 +11,8 @@
 #                MATLIGHT_INSTALL=ON: the installed program runs, the prefix holds matlight's
 #                library, header, CMake package and .pc and nothing else of matlight
 #   mingw_dll    MinGW-w64 i686 with its own defaults, the host's runtime folder and install
-#                rules: matlight.dll lands beside the program, which runs under Wine
+#                rules: matlight.dll lands beside the program, which runs under Wine, and
+#                $<TARGET_RUNTIME_DLLS:...> copies it beside a program in another folder
 #   mingw_static the same compiler, no build type, BUILD_SHARED_LIBS=OFF: the program links the
 #                archive without dllimport and runs under Wine
 # Inputs: -DCASE -DSOURCE_DIR (this checkout) -DWORK_DIR -DGENERATOR, and per case
@@ -65,7 +66,7 @@ elseif(CASE MATCHES "^mingw_")
   set(program ${build}/bin/host.exe)
   if(CASE STREQUAL "mingw_dll")
     list(APPEND options -DCMAKE_BUILD_TYPE=Release -DHOST_INSTALLS=ON -DMATLIGHT_INSTALL=ON
-      -DCMAKE_INSTALL_PREFIX=${prefix})
+      -DCMAKE_INSTALL_PREFIX=${prefix} -DHOST_COPIES_DLLS=ON)
   else()
     list(APPEND options -DBUILD_SHARED_LIBS=OFF)
   endif()
@@ -154,8 +155,15 @@ if(CASE STREQUAL "m32_install")
     message(FATAL_ERROR "${CASE}: matlight added -O to a Debug host's build")
   endif()
 endif()
-if(CASE STREQUAL "mingw_dll" AND NOT EXISTS ${build}/bin/matlight.dll)
-  message(FATAL_ERROR "${CASE}: matlight.dll is not in the host's runtime folder")
+if(CASE STREQUAL "mingw_dll")
+  if(NOT EXISTS ${build}/bin/matlight.dll)
+    message(FATAL_ERROR "${CASE}: matlight.dll is not in the host's runtime folder")
+  endif()
+  # The program whose DLLs $<TARGET_RUNTIME_DLLS:...> copied beside it.
+  run(${RUNNER} ${build}/elsewhere/host_elsewhere.exe)
+  if(NOT output MATCHES "^ok\r?\n$")
+    message(FATAL_ERROR "${CASE}: host_elsewhere printed: ${output}")
+  endif()
 endif()
 
 # What an installing host's prefix holds: its own files and matlight's library, header, package
