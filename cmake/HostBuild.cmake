@@ -5,16 +5,17 @@
 
 # A single-config build without a build type compiles with no -O at all (CMake's default), which
 # made the traversals 18-28 times slower. There matlight compiles as in Release; a build type, a
-# multi-config generator or an -O option in the host's flags is the host's choice and is kept.
+# multi-config generator's configurations or an -O option in the host's flags is the host's
+# choice and is kept. Asked when the build is generated, so a build type set after matlight was
+# taken in counts too.
+foreach(language C CXX)
+  if(NOT " ${CMAKE_${language}_FLAGS} " MATCHES " -O")
+    separate_arguments(release_flags NATIVE_COMMAND "${CMAKE_${language}_FLAGS_RELEASE}")
+    add_compile_options("$<$<AND:$<CONFIG:>,$<COMPILE_LANGUAGE:${language}>>:${release_flags}>")
+  endif()
+endforeach()
 get_property(matlight_multi_config GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
-if(NOT matlight_multi_config AND NOT CMAKE_BUILD_TYPE)
-  foreach(language C CXX)
-    if(NOT " ${CMAKE_${language}_FLAGS} " MATCHES " -O")
-      separate_arguments(release_flags NATIVE_COMMAND "${CMAKE_${language}_FLAGS_RELEASE}")
-      add_compile_options("$<$<COMPILE_LANGUAGE:${language}>:${release_flags}>")
-      set(matlight_release_flags_${language} ${release_flags})
-    endif()
-  endforeach()
+if(NOT matlight_multi_config AND NOT CMAKE_BUILD_TYPE AND NOT " ${CMAKE_CXX_FLAGS} " MATCHES " -O")
   message(STATUS "matlight: no build type; its targets compile as in Release "
     "(${CMAKE_CXX_FLAGS_RELEASE})")
 endif()
