@@ -22,15 +22,18 @@ endif()
 
 # A compiler's defaults for 32-bit x86 have no MMX (gcc and clang with -m32 target the i686,
 # MinGW-w64's the Pentium Pro), yet the x87 set-up packs with MMX and the i386 library ships the
-# MMX kernel. matlight's own sources get -mmmx then, and the kernel checks see it too; the
-# presets' -march=pentium-mmx already has it and is left as it is.
+# MMX kernel. matlight's own sources then compile for the processor the i386 library is made for,
+# as the presets' toolchain files do: the Pentium with MMX (whose instructions every processor
+# with MMX has), tuned for none in particular. The library is then the presets' own, and the
+# kernel checks see MMX too. A host whose flags have MMX keeps them.
 if(MATLIGHT_ARCH STREQUAL "i386")
   include(CheckCXXSourceCompiles)
   check_cxx_source_compiles("#ifndef __MMX__\n#error\n#endif\nint main() {}"
     MATLIGHT_COMPILER_HAS_MMX)
   if(NOT MATLIGHT_COMPILER_HAS_MMX)
-    add_compile_options(-mmmx)
-    string(APPEND CMAKE_REQUIRED_FLAGS " -mmmx")
-    message(STATUS "matlight: the compiler's flags have no MMX; matlight's sources add -mmmx")
+    add_compile_options(-march=pentium-mmx -mtune=generic)
+    string(APPEND CMAKE_REQUIRED_FLAGS " -march=pentium-mmx")
+    message(STATUS "matlight: the compiler's flags have no MMX; matlight's sources compile with "
+      "-march=pentium-mmx -mtune=generic")
   endif()
 endif()

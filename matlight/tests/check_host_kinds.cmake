@@ -5,7 +5,8 @@
 #                compiles with -O, and its archive's external names are the two routines and
 #                names in matlight's namespace
 #   m32_clang    clang with -m32 in CFLAGS, CXXFLAGS and LDFLAGS alone on an amd64 machine, as
-#                the README's i386 line: the i386 library, with the MMX kernel
+#                the README's i386 line: the i386 library, with the MMX kernel and only the
+#                instructions of a Pentium with MMX (as in every i386 kind)
 #   m32_install  a host toolchain file with -m32 and CMAKE_SYSTEM_PROCESSOR i686, Debug, an
 #                installed program and an exported library that links matlight,
 #                MATLIGHT_INSTALL=ON: the installed program runs, the prefix holds matlight's
@@ -103,22 +104,45 @@ foreach(i RANGE ${last})
   endif()
 endforeach()
 
+# The host's own binary tools, which read its library.
+file(STRINGS ${build}/CMakeCache.txt tool_lines REGEX "^CMAKE_(OBJDUMP|NM):")
+foreach(line IN LISTS tool_lines)
+  string(REGEX MATCH "^CMAKE_([A-Z]+):[A-Z]+=(.*)$" found "${line}")
+  set(${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+endforeach()
+if(OBJDUMP MATCHES "llvm-objdump")
+  # The binary check reads GNU objdump's output (as the clang preset does).
+  find_program(gnu_objdump objdump REQUIRED)
+  set(OBJDUMP ${gnu_objdump})
+endif()
 if(CASE MATCHES "^m32_|^mingw_")
   expect("the i386 library ships the MMX kernel" "shipped: mmx\n" "${configure_output}")
-  expect("matlight's sources get MMX" " -mmmx( |$)" "${routines_command}")
+  expect("matlight's sources compile for the Pentium with MMX" " -march=pentium-mmx( |$)"
+    "${routines_command}")
+  # The i386 library's own checks: its exports, and no instruction a Pentium with MMX lacks.
+  set(library)
+  if(CASE STREQUAL "mingw_dll")
+    set(library ${build}/bin/matlight.dll)
+    set(windows TRUE)
+  elseif(CASE MATCHES "^m32_")
+    set(library ${build}/lib/libmatlight.so.1.0.0)
+    set(windows FALSE)
+  endif()
+  if(library)
+    run(${CMAKE_COMMAND} -DLIBRARY=${library} -DWINDOWS=${windows} -DARCH=i386
+      -DOBJDUMP=${OBJDUMP} -DNM=${NM} -P ${CMAKE_CURRENT_LIST_DIR}/check_library_binary.cmake)
+  endif()
 endif()
 if(CASE STREQUAL "defaults" OR CASE STREQUAL "mingw_static")
   expect("matlight compiles with -O where the host has no build type" " -O[1-3s]? "
     "${routines_command}")
   # The archive's external names: the two routines (with the i386 Windows underscore) and
   # matlight's own, each defined in the archive.
-  file(STRINGS ${build}/CMakeCache.txt nm_line REGEX "^CMAKE_NM:")
-  string(REGEX REPLACE "^[^=]*=" "" nm "${nm_line}")
   file(GLOB archive ${build}/lib/libmatlight.a)
   if(NOT archive)
     message(FATAL_ERROR "${CASE}: no libmatlight.a in the host's archive folder")
   endif()
-  run(${nm} -g -P ${archive})
+  run(${NM} -g -P ${archive})
   string(REPLACE "\n" ";" lines "${output}")
   set(defined)
   set(undefined)
