@@ -20,10 +20,7 @@ if(MATLIGHT_ARCH STREQUAL "x86_64" AND CMAKE_SIZEOF_VOID_P EQUAL 4)
   # host's build the compiler decides: its i386 code gets the i386 library. x32 code (-mx32) has
   # 4-byte pointers too but is x86_64, which the compiler's own macro tells apart.
   include(CheckCXXSourceCompiles)
-  check_cxx_source_compiles("#ifndef __i386__
-#error
-#endif
-int main() {}"
+  check_cxx_source_compiles("#ifndef __i386__\n#error\n#endif\nint main() {}"
     MATLIGHT_COMPILER_MAKES_I386)
   if(MATLIGHT_COMPILER_MAKES_I386 AND NOT PROJECT_IS_TOP_LEVEL)
     set(MATLIGHT_ARCH i386)
