@@ -20,9 +20,10 @@ MaterialCoefficients prepareCoefficients(const LightFilter& filter, const Ambien
     // together. addVector's alpha lane has no ambient and no offset: it quantises 0.
     double scaled[3][4];
     for (int i = 0; i < 3; ++i) {
-        const double scale = filter.scale[i];
-        const double colour = material.component[i];
-        const double lit = static_cast<double>(ambient.component[i]) * scale + filter.offset[i];
+        const double scale = static_cast<double>(filter.scale[i]);
+        const double colour = static_cast<double>(material.component[i]);
+        const double lit = static_cast<double>(ambient.component[i]) * scale +
+                           static_cast<double>(filter.offset[i]);
         scaled[0][i] = scaledPlusHalf(roundToSingle(lit * colour), kColourScale);
         scaled[1][i] = scaledPlusHalf(roundToSingle(colour * scale), kLightScale);
     }

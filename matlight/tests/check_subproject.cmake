@@ -1,7 +1,7 @@
 # Configures, builds and runs the host project in subproject_host/, which takes matlight with
 # FetchContent, and checks that matlight kept to its own part of the host's build: only the
-# library is built, its switches are prefixed, and the host's own switch, GoogleTest and output
-# folders are the host's.
+# library is built, its switches are prefixed, the host's own switch and GoogleTest are the
+# host's, and the library lands in the host's folder for shared libraries.
 # Inputs: -DSOURCE_DIR (this checkout) -DWORK_DIR -DGENERATOR -DGOOGLETEST_SOURCE_DIR
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK_DIR})
@@ -41,13 +41,16 @@ foreach(unwanted sitelaunch matlight-demo matlight_tests matlight_bench sitelaun
     message(FATAL_ERROR "a subproject build of matlight makes ${unwanted}")
   endif()
 endforeach()
+# The host names its folders for programs and shared libraries: the library goes where the
+# host's own would, named and versioned as when installed (so that the host's program needs
+# libmatlight.so.1), and nothing else of matlight's goes there.
 file(GLOB stray ${WORK_DIR}/bin/*matlight* ${WORK_DIR}/lib/*matlight*)
+list(REMOVE_ITEM stray ${WORK_DIR}/lib/libmatlight.so ${WORK_DIR}/lib/libmatlight.so.1
+  ${WORK_DIR}/lib/libmatlight.so.1.0.0)
 if(stray)
-  message(FATAL_ERROR "matlight wrote into the host's output folders: ${stray}")
+  message(FATAL_ERROR "matlight wrote more than its library into the host's folders: ${stray}")
 endif()
-# Named and versioned as when installed, so that the host's program needs libmatlight.so.1.
-file(GLOB_RECURSE library ${WORK_DIR}/_deps/*/libmatlight.so.1.0.0)
-if(NOT library)
-  message(FATAL_ERROR "no libmatlight.so.1.0.0 in matlight's build folder")
+if(NOT EXISTS ${WORK_DIR}/lib/libmatlight.so.1.0.0)
+  message(FATAL_ERROR "no libmatlight.so.1.0.0 in the host's folder for shared libraries")
 endif()
 message(STATUS "the host built and ran its test against matlight::matlight")

@@ -98,9 +98,11 @@ readme_line "$line"
 INCLUDE=$runtime/include LIB=$runtime/lib try clang-msvc a.exe "${line//\\//}"
 line="clang-cl $bits -fuse-ld=lld /I include host.c /link lib\\matlight.lib"
 readme_line "$line"
-# Debian's clang-cl (clang-tools-14) is named clang-cl in LLVM's own folder.
-PATH=/usr/lib/llvm-14/bin:$PATH INCLUDE=$runtime/include LIB=$runtime/lib \
-  try clang-cl host.exe "${line//\\//}"
+# Under the name the readme gives for Debian.
+grep -qF "Debian 12 names clang-cl clang-cl-14" "$readme" ||
+  fail "README.txt does not name Debian's clang-cl"
+line=${line/clang-cl/clang-cl-14}
+INCLUDE=$runtime/include LIB=$runtime/lib try clang-cl host.exe "${line//\\//}"
 
 line="$triple-gcc -Iinclude host.c -Llib -lmatlight"
 readme_line "$line"

@@ -12,6 +12,9 @@
  * Layout: on 32-bit x86 (the library's native target) pointers are 4 bytes, so VertexLightBuffer
  * is 12 bytes and VertexIndexList 8. On x86_64 the same records hold 8-byte pointers
  * (VertexLightBuffer 24 bytes, VertexIndexList 16); every other record is the same on both.
+ *
+ * The header needs C11 or C++11: it checks those layouts with _Static_assert (static_assert in
+ * C++) when it is compiled.
  */
 #ifndef MATLIGHT_MATLIGHT_H
 #define MATLIGHT_MATLIGHT_H
@@ -27,8 +30,12 @@
   (MATLIGHT_VERSION_MAJOR * 10000 + MATLIGHT_VERSION_MINOR * 100 + MATLIGHT_VERSION_PATCH)
 #define MATLIGHT_VERSION_STRING "1.0.0"
 
+/* On Windows the routines come from matlight.dll; a static build of the library (CMake's
+ * BUILD_SHARED_LIBS=OFF) defines MATLIGHT_STATIC for itself and for every target linking it. */
 #if defined(_WIN32)
-#  if defined(MATLIGHT_BUILDING_LIBRARY)
+#  if defined(MATLIGHT_STATIC)
+#    define MATLIGHT_API
+#  elif defined(MATLIGHT_BUILDING_LIBRARY)
 #    define MATLIGHT_API __declspec(dllexport)
 #  else
 #    define MATLIGHT_API __declspec(dllimport)
