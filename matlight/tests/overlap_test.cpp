@@ -6,6 +6,9 @@
 // share.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "test_support.h"
 
 namespace matlight::testing {
@@ -27,6 +30,7 @@ struct Layout {
     const char* name;
     size_t lights, doneFlags, skipFlags, indices;
     size_t listedVertices;       // vertices 0 to listedVertices - 1 may be listed
+    size_t freshVertices;        // vertices 0 to freshVertices - 1 are not done before the call
     std::vector<uint16_t> list;  // empty: the long list below
 };
 
@@ -45,16 +49,18 @@ private:
     uint64_t state_;
 };
 
-constexpr size_t kLongListVertices = 48;
+constexpr size_t kLongListVertices = 64;
+constexpr size_t kLongListFresh = 32;
 
-// A fresh row of 32 (a row of four, then rows of eight), entries in no order with repeats over
-// those vertices, and a fresh row of 16 that ends the list: every way through the traversals.
+// A fresh row of 32 vertices (a row of four, then rows of eight), entries in no order with
+// repeats over the next 16, some of them done, and a row of 16 that ends the list: every way
+// through the traversals.
 std::vector<uint16_t> longList() {
     std::vector<uint16_t> list;
-    for (uint16_t v = 0; v < 32; ++v) list.push_back(v);
+    for (uint16_t v = 0; v < kLongListFresh; ++v) list.push_back(v);
     Random random(27);
-    for (int k = 0; k < 120; ++k) list.push_back(static_cast<uint16_t>(random.below(32)));
-    for (uint16_t v = 32; v < kLongListVertices; ++v) list.push_back(v);
+    for (int k = 0; k < 80; ++k) list.push_back(static_cast<uint16_t>(32 + random.below(16)));
+    for (uint16_t v = 48; v < kLongListVertices; ++v) list.push_back(v);
     return list;
 }
 
@@ -64,61 +70,42 @@ std::vector<uint16_t> inRow(uint16_t first, uint16_t count) {
     return list;
 }
 
-// The records of vertices 48 and up are never written by the long list.
+Layout onLongList(const char* name, size_t lights, size_t doneFlags, size_t skipFlags,
+                  size_t indices) {
+    return {name, lights, doneFlags, skipFlags, indices, kLongListVertices, kLongListFresh, {}};
+}
+
+// A short list over its own vertices: those below `fresh` are not done before the call.
+Layout onShortList(const char* name, size_t lights, size_t doneFlags, size_t skipFlags,
+                   size_t indices, std::vector<uint16_t> list, size_t fresh) {
+    const size_t listed = *std::max_element(list.begin(), list.end()) + size_t{1};
+    return {name, lights, doneFlags, skipFlags, indices, listed, fresh, std::move(list)};
+}
+
+// The records of vertices 64 and up are never written by the long list.
 const Layout kLayouts[] = {
-    {"Apart", area(0), area(1), area(2), area(3), kLongListVertices, {}},
-    {"SkipFlagsAreTheDoneFlags", area(0), area(1), area(1), area(3), kLongListVertices, {}},
-    {"LightsInRecordsNotListed", record(64), area(1), area(2), area(3), kLongListVertices, {}},
-    {"DoneFlagsInRecordsNotListed", area(0), record(64), area(2), area(3), kLongListVertices, {}},
-    {"SkipFlagsInRecordsNotListed", area(0), area(1), record(64), area(3), kLongListVertices, {}},
-    {"ListInRecordsNotListed", area(0), area(1), area(2), record(64), kLongListVertices, {}},
-    {"EveryArrayInRecordsNotListed",
-     record(48),
-     record(64) + 4,
-     record(72),
-     record(80),
-     kLongListVertices,
-     {}},
+    onLongList("Apart", area(0), area(1), area(2), area(3)),
+    onLongList("SkipFlagsAreTheDoneFlags", area(0), area(1), area(1), area(3)),
+    onLongList("LightsInRecordsNotListed", record(64), area(1), area(2), area(3)),
+    onLongList("DoneFlagsInRecordsNotListed", area(0), record(64), area(2), area(3)),
+    onLongList("SkipFlagsInRecordsNotListed", area(0), area(1), record(64), area(3)),
+    onLongList("ListInRecordsNotListed", area(0), area(1), area(2), record(64)),
+    onLongList("EveryArrayInRecordsNotListed", record(64), record(80) + 4, record(90), record(100)),
     // The list from the done flag of the first vertex that is not listed on.
-    {"ListOverDoneFlagsNotListed",
-     area(0),
-     area(1),
-     area(2),
-     area(1) + 4 * kLongListVertices,
-     kLongListVertices,
-     {}},
+    onLongList("ListOverDoneFlagsNotListed", area(0), area(1), area(2),
+               area(1) + 4 * kLongListVertices),
     // Arrays that are only read, on top of each other.
-    {"SkipFlagsAndListInsideTheLights",
-     area(0),
-     area(1),
-     area(0) + 4,
-     area(0) + 100,
-     kLongListVertices,
-     {}},
-    {"SkipFlagsAreTheDoneFlagsInRecordsNotListed",
-     area(0),
-     record(100),
-     record(100),
-     area(3),
-     kLongListVertices,
-     {}},
+    onLongList("SkipFlagsAndListInsideTheLights", area(0), area(1), area(0) + 4, area(0) + 100),
+    onLongList("SkipFlagsAreTheDoneFlagsInRecordsNotListed", area(0), record(100), record(100),
+               area(3)),
     // In bytes 24-31 and 0-15 of listed vertices' records: a row of four and a row of eight as a
-    // list, the flags of six vertices, the lights of three.
-    {"RowsListInListedRecords", area(0), area(1), area(2), gapAfter(5), 12, inRow(0, 12)},
-    {"FlagsInListedRecords",
-     area(0),
-     gapAfter(1),
-     gapAfter(3),
-     area(3),
-     6,
-     {0, 1, 2, 3, 4, 5, 5, 0, 2, 3, 1, 4, 4}},
-    {"EveryArrayInListedRecords",
-     gapAfter(0),
-     gapAfter(1) + 4,
-     record(0) + 4,
-     gapAfter(2),
-     3,
-     {0, 1, 2, 2, 1, 0, 0, 1, 2, 1, 0, 2}},
+    // list, the flags of six vertices, every array of three.
+    onShortList("RowsListInListedRecords", area(0), area(1), area(2), gapAfter(5), inRow(0, 12),
+                12),
+    onShortList("FlagsInListedRecords", area(0), gapAfter(1), gapAfter(3), area(3),
+                {0, 1, 2, 3, 4, 5, 5, 0, 2, 3, 1, 4, 4}, 0),
+    onShortList("EveryArrayInListedRecords", gapAfter(0), gapAfter(1) + 4, record(0) + 4,
+                gapAfter(2), {0, 1, 2, 2, 1, 0, 0, 1, 2, 1, 0, 2}, 0),
 };
 
 void PrintTo(const Layout& layout, std::ostream* os) { *os << layout.name; }
@@ -138,7 +125,8 @@ struct Arena {
         }
         static const int32_t kSet[] = {1, 2, -1};
         for (size_t v = 0; v < n; ++v) {
-            const int32_t done = random.below(8) == 0 ? kSet[random.below(3)] : 0;
+            const bool fresh = v < layout.freshVertices;
+            const int32_t done = !fresh && random.below(6) == 0 ? kSet[random.below(3)] : 0;
             std::memcpy(at(layout.doneFlags) + v * 4, &done, 4);
         }
         if (layout.skipFlags != layout.doneFlags) {
