@@ -9,6 +9,16 @@
  * The routines keep no state, leave the caller's floating-point control settings as they were and
  * leave the MMX state empty.
  *
+ * Shared memory: a call writes the done flags of the vertices it colours and bytes 16-23 of their
+ * output records, nothing else. Those bytes must be clear of every other array and record of the
+ * call, with one exception: the skip flags may be the done flags themselves (the same pointer).
+ * Everything else may share memory: the lights, the skip flags, the index list and the call's
+ * records may lie on each other, in bytes 0-15 and 24-31 of any output record, in the records
+ * and done flags of vertices the list does not name; the done flags may lie there too. Where one
+ * listed vertex's writes reach what the call reads (a light, a flag, the index list), each
+ * target colours the vertices in its own order, and the bytes differ between targets. The
+ * routines do not check.
+ *
  * Layout: on 32-bit x86 (the library's native target) pointers are 4 bytes, so VertexLightBuffer
  * is 12 bytes and VertexIndexList 8. On x86_64 the same records hold 8-byte pointers
  * (VertexLightBuffer 24 bytes, VertexIndexList 16); every other record is the same on both.
