@@ -116,7 +116,6 @@ if(OBJDUMP MATCHES "llvm-objdump")
   set(OBJDUMP ${gnu_objdump})
 endif()
 if(CASE MATCHES "^m32_|^mingw_")
-  expect("the i386 library ships the MMX kernel" "shipped: mmx\n" "${configure_output}")
   expect("matlight's sources compile for the Pentium with MMX" " -march=pentium-mmx( |$)"
     "${routines_command}")
   # The i386 library's own checks: its exports, and no instruction a Pentium with MMX lacks.
@@ -128,6 +127,14 @@ if(CASE MATCHES "^m32_|^mingw_")
     set(library ${build}/lib/libmatlight.so.1.0.0)
     set(windows FALSE)
   endif()
+  # The shipped kernel, named in code: its traversals' symbols name the MMX shader.
+  if(CASE STREQUAL "mingw_static")
+    set(shipped_file ${build}/lib/libmatlight.a)
+  else()
+    set(shipped_file ${library})
+  endif()
+  run(${NM} ${shipped_file})
+  expect("the i386 library ships the MMX kernel" "MmxShader" "${output}")
   if(library)
     run(${CMAKE_COMMAND} -DLIBRARY=${library} -DWINDOWS=${windows} -DARCH=i386
       -DOBJDUMP=${OBJDUMP} -DNM=${NM} -P ${CMAKE_CURRENT_LIST_DIR}/check_library_binary.cmake)

@@ -163,13 +163,13 @@ TEST_P(Overlap, EveryRoutineGivesTheScalarKernelsBytes) {
     const Layout& layout = GetParam();
     const MaterialInputs in = ambientAndOffsetInputs();
     const Arena original(layout);
-    for (const bool honoursSkipFlags : {false, true}) {
+    for (const bool skipping : {false, true}) {
         Arena expected = original;
-        expected.run(referenceFor(honoursSkipFlags), in);
+        expected.run(referenceFor(skipping), in);
         // The layout colours something, or it would show nothing.
         ASSERT_NE(0, std::memcmp(expected.bytes.data(), original.bytes.data(), kArenaBytes));
         for (const RoutineUnderTest& routine : allRoutines()) {
-            if (routine.honoursSkipFlags != honoursSkipFlags) continue;
+            if (routine.skipping != skipping) continue;
             Arena mine = original;
             mine.run(routine, in);
             EXPECT_EQ(0, std::memcmp(mine.bytes.data(), expected.bytes.data(), kArenaBytes))
