@@ -96,22 +96,27 @@ function isCount(value, low, high) {
   return Number.isInteger(value) && value >= low && value <= high;
 }
 
-// The light object's fields and their lengths; every element a number (NaN and infinities are
-// the library's to take).
+// The light object: every field at its length, every element a number (NaN and infinities are
+// the library's to take). Checked by a test per field that the engine can inline.
+function isNumbers(values, length) {
+  if (typeof values !== 'object' || values === null || values.length !== length) return false;
+  for (let i = 0; i < length; ++i) {
+    if (typeof values[i] !== 'number') return false;
+  }
+  return true;
+}
 const kLightFields = [['scale', 4], ['offset', 3], ['ambient', 3], ['colour', 4]];
 function checkLight(light) {
+  if (typeof light === 'object' && light !== null && isNumbers(light.scale, 4) &&
+    isNumbers(light.offset, 3) && isNumbers(light.ambient, 3) && isNumbers(light.colour, 4)) {
+    return;
+  }
   if (typeof light !== 'object' || light === null) {
     throw new TypeError('matlight: the light must be an object { scale, offset, ambient, colour }');
   }
   for (const [field, length] of kLightFields) {
-    const values = light[field];
-    if (values === null || typeof values !== 'object' || values.length !== length) {
+    if (!isNumbers(light[field], length)) {
       throw new TypeError(`matlight: light.${field} must hold ${length} numbers`);
-    }
-    for (let i = 0; i < length; ++i) {
-      if (typeof values[i] !== 'number') {
-        throw new TypeError(`matlight: light.${field}[${i}] is not a number`);
-      }
     }
   }
 }
