@@ -36,9 +36,13 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def open_page(browser, url, profile, outcomes):
+def open_page(browser, url, profile, outcomes, flags=()):
+    """Opens url in a new browser with the given extra flags; returns the outcome the page posted
+    (a dict), or one whose status says that none came."""
+    # No connections of the browser's own (updates, sync): the machine may have no network.
     command = [browser, "--headless", f"--user-data-dir={profile}", "--disable-gpu",
-               "--no-first-run", url]
+               "--no-first-run", "--disable-background-networking", "--disable-component-update",
+               "--disable-sync", *flags, url]
     # Chromium refuses to run as root with its sandbox.
     if os.geteuid() == 0:
         command.insert(1, "--no-sandbox")
