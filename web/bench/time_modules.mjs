@@ -71,7 +71,8 @@ for (const [workload, vertexCount, makeList] of workloads) {
   const calls = Math.trunc(4000000 / list.length) + 1;
   const rounds = new Map(ways.map(([way]) => [way, []]));
   for (let round = 0; round < 5; ++round) {
-    for (const [way, mesh, call] of ways) {
+    // Every other round in the other order: no way always follows the same one.
+    for (const [way, mesh, call] of round % 2 ? [...ways].reverse() : ways) {
       const flags = mesh.doneFlags;
       let total = 0n;
       for (let c = 0; c < calls; ++c) {

@@ -19,10 +19,10 @@ uint32_t matlightLargestIndex(const uint16_t* indices, uint32_t count) {
     if (count >= 8) {
         v128_t lanes = wasm_i16x8_splat(0);
         for (; i + 32 <= count; i += 32) {
-            const v128_t a = wasm_u16x8_max(wasm_v128_load(indices + i),
-                                            wasm_v128_load(indices + i + 8));
-            const v128_t b = wasm_u16x8_max(wasm_v128_load(indices + i + 16),
-                                            wasm_v128_load(indices + i + 24));
+            const v128_t a =
+                wasm_u16x8_max(wasm_v128_load(indices + i), wasm_v128_load(indices + i + 8));
+            const v128_t b =
+                wasm_u16x8_max(wasm_v128_load(indices + i + 16), wasm_v128_load(indices + i + 24));
             lanes = wasm_u16x8_max(lanes, wasm_u16x8_max(a, b));
         }
         for (; i + 8 <= count; i += 8) lanes = wasm_u16x8_max(lanes, wasm_v128_load(indices + i));
@@ -32,6 +32,18 @@ uint32_t matlightLargestIndex(const uint16_t* indices, uint32_t count) {
         lanes = wasm_u16x8_max(lanes, wasm_u32x4_shr(lanes, 16));
         largest = wasm_u16x8_extract_lane(lanes, 0);
     }
+#else
+    // Four running maxima, so that no comparison waits for the one before.
+    uint32_t a = 0, b = 0, c = 0, d = 0;
+    for (; i + 4 <= count; i += 4) {
+        a = indices[i] > a ? indices[i] : a;
+        b = indices[i + 1] > b ? indices[i + 1] : b;
+        c = indices[i + 2] > c ? indices[i + 2] : c;
+        d = indices[i + 3] > d ? indices[i + 3] : d;
+    }
+    a = a > b ? a : b;
+    c = c > d ? c : d;
+    largest = a > c ? a : c;
 #endif
     for (; i < count; ++i) largest = indices[i] > largest ? indices[i] : largest;
     return largest;

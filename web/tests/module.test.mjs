@@ -351,3 +351,32 @@ function simdProbeModule() {
   return new Uint8Array([0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00, 0x01, 0x04, 0x01, 0x60,
     0x00, 0x00, 0x03, 0x02, 0x01, 0x00, 0x0a, 0x04, 0x01, 0x02, 0x00, 0x0b]);
 }
+
+test('the largest listed index, for every length to 80, the largest at every place, any alignment', async () => {
+  for (const simd of both) {
+    const matlight = await loadMatlight({ simd });
+    const { exports } = matlight;
+    const base = matlight.allocate(2 * 96);
+    for (let skew = 0; skew < 8; ++skew) {
+      const address = base + 2 * skew;
+      for (let count = 0; count <= 80; ++count) {
+        const list = new Uint16Array(matlight.memory.buffer, address, count);
+        for (let i = 0; i < count; ++i) list[i] = (i * 13) % 50;
+        const plain = list.reduce((a, b) => Math.max(a, b), 0);
+        assert.equal(exports.matlightLargestIndex(address, count), plain, `${count} of ${skew}`);
+        for (const largest of [50, 32768, 65535]) {
+          for (let at = 0; at < count; ++at) {
+            const kept = list[at];
+            list[at] = largest;
+            assert.equal(exports.matlightLargestIndex(address, count), largest,
+              `simd ${simd}: ${largest} at ${at} of ${count}, skew ${skew}`);
+            list[at] = kept;
+          }
+        }
+        // An entry past the count is not read.
+        new Uint16Array(matlight.memory.buffer, address + 2 * count, 1)[0] = 65535;
+        assert.equal(exports.matlightLargestIndex(address, count), plain);
+      }
+    }
+  }
+});
