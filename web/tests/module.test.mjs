@@ -380,3 +380,69 @@ test('the largest listed index, for every length to 80, the largest at every pla
     }
   }
 });
+
+// The overlaps the library takes: arrays in the bytes of the output records that the routines
+// never write (bytes 0-15 and 24-31), or in the records of vertices that are not listed, and the
+// skip flags being the done flags. Both modules write there what they write with every array
+// apart.
+test('allowed overlaps give the bytes of separate arrays, from both modules', async () => {
+  const vertexCount = 64;
+  const listed = 32; // vertices 0-31 are listed; the records of 32-63 hold the other arrays
+  const list = Array.from({ length: 100 }, (_, i) => (i * 11 + (i >> 3)) % listed);
+  const lights = Array.from({ length: 4 * vertexCount }, (_, i) => ((i * 2749) % 70) - 3);
+  const light = { scale: [0.5, 1, 2, 0.75], offset: [0.1, -0.006, 0.35], ambient: [0.25, 0.1, 0.05],
+    colour: [0.7, 0.75, 0.5, 0.5] };
+  const records = [];
+  for (const simd of both) {
+    const matlight = await loadMatlight({ simd });
+    const { exports } = matlight;
+    for (const overlapping of [false, true]) {
+      for (const perVertex of [false, true]) {
+        const outputs = matlight.allocate(32 * vertexCount + 4096);
+        const unlisted = (vertex) => outputs + 32 * vertex;
+        const spare = outputs + 32 * vertexCount;
+        // Where each array goes: in the records, or after them, apart.
+        const at = overlapping ? {
+          lights: unlisted(32), done: unlisted(48), skip: unlisted(48), indices: unlisted(56),
+          filter: unlisted(63), buffer: outputs, ambient: outputs + 32, material: outputs + 64,
+          list: outputs + 24 + 96,
+        } : {
+          lights: spare, done: spare + 512, skip: spare + 768, indices: spare + 1024,
+          filter: spare + 1280, buffer: spare + 1312, ambient: spare + 1328, material: spare + 1344,
+          list: spare + 1360,
+        };
+        const memory = matlight.memory.buffer;
+        new Uint8Array(memory, outputs, 32 * vertexCount + 4096).fill(0);
+        new Int16Array(memory, at.lights, lights.length).set(lights);
+        const done = new Int32Array(memory, at.done, vertexCount);
+        for (let v = 0; v < vertexCount; v += 5) done[v] = 1;
+        // The skip flags: the done flags themselves, or a copy of them.
+        if (!overlapping) new Int32Array(memory, at.skip, vertexCount).set(done);
+        new Uint16Array(memory, at.indices, list.length).set(list);
+        new Float32Array(memory, at.filter, 7).set([...light.scale, ...light.offset]);
+        new Float32Array(memory, at.ambient, 3).set(light.ambient);
+        new Float32Array(memory, at.material, 4).set(light.colour);
+        new Uint32Array(memory, at.buffer, 3).set([at.lights, at.done, at.skip]);
+        new Uint32Array(memory, at.list, 2).set([at.indices, list.length]);
+        const routine = perVertex ? exports.mmxApplyMaterialPerVertex_ : exports.mmxApplyMaterial_;
+        routine(at.buffer, at.filter, at.ambient, at.material, at.list, outputs, 0);
+        const words = new Uint32Array(memory, outputs, 8 * listed);
+        records.push({
+          name: `simd ${simd}, overlapping ${overlapping}, per vertex ${perVertex}`,
+          perVertex,
+          colours: Array.from({ length: listed }, (_, v) => [words[8 * v + 4], words[8 * v + 5]]),
+          done: Array.from(new Int32Array(memory, at.done, listed)),
+        });
+        exports.free(outputs);
+      }
+    }
+  }
+  for (const perVertex of [false, true]) {
+    const [first, ...others] = records.filter((r) => r.perVertex === perVertex);
+    assert.ok(first.done.some((flag, v) => flag === 1 && v % 5 !== 0), 'something was coloured');
+    for (const other of others) {
+      assert.deepEqual(other.colours, first.colours, `${other.name} against ${first.name}`);
+      assert.deepEqual(other.done, first.done, `${other.name} against ${first.name}`);
+    }
+  }
+});
