@@ -5,8 +5,8 @@ colours, with the SIMD128 module and with SIMD128 turned off in V8 (the scalar m
 TypeScript host of the whole API type-checks with --strict, resolved as Node and as a bundler
 resolves it.
 
-The tools (tools.json: exact versions) come from the npm registry into WORK/tools, once: a
-later run reuses them while tools.json is unchanged. Everything else is made anew in WORK.
+The tools (tools.json, exact versions; tools-npm10.json where npm is 10) come from the npm
+registry into WORK/tools, once: a later run reuses them while that file is unchanged. Everything else is made anew in WORK.
 
 Usage: bundler_test.py --npm PATH --browser PATH --package DIR --fixtures DIR --work DIR
                        -- NODE [NODE_OPTION...]"""
@@ -47,7 +47,10 @@ def run(command, cwd, env):
 def install_tools(args, env):
     """The bundlers in WORK/tools, installed again only when tools.json changed."""
     tools = os.path.join(args.work, "tools")
-    spec = os.path.join(args.fixtures, "tools.json")
+    # npm 10 does not install Vite 8: there the tools are those of tools-npm10.json (Vite 7).
+    npm_major = int(run([args.npm, "--version"], args.work, env).split(".")[0])
+    spec = os.path.join(args.fixtures, "tools.json" if npm_major >= 11 else "tools-npm10.json")
+    print(f"tools: npm {npm_major}, {os.path.basename(spec)}")
     with open(spec, "rb") as f:
         digest = hashlib.sha256(f.read()).hexdigest()
     stamp = os.path.join(tools, "installed.sha256")
@@ -113,7 +116,7 @@ def main():
     # The host project: the tarball installed from its file, the fixtures beside it.
     host = os.path.join(args.work, "host")
     shutil.rmtree(host, ignore_errors=True)
-    shutil.copytree(args.fixtures, host, ignore=shutil.ignore_patterns("tools.json"))
+    shutil.copytree(args.fixtures, host, ignore=shutil.ignore_patterns("tools*.json"))
     with open(os.path.join(host, "package.json"), "w") as f:
         json.dump({"name": "bundling-host", "version": "0.0.0", "private": True,
                    "type": "module"}, f)
