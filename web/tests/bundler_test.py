@@ -49,9 +49,10 @@ def install_tools(args, env):
     tools = os.path.join(args.work, "tools")
     # npm 10 does not install Vite 8: there the tools are those of tools-npm10.json (Vite 7).
     npm_major = int(run([args.npm, "--version"], args.work, env).split(".")[0])
-    spec = os.path.join(args.fixtures, "tools.json" if npm_major >= 11 else "tools-npm10.json")
-    print(f"tools: npm {npm_major}, {os.path.basename(spec)}")
-    with open(spec, "rb") as f:
+    tools_file = os.path.join(args.fixtures,
+                              "tools.json" if npm_major >= 11 else "tools-npm10.json")
+    print(f"tools: npm {npm_major}, {os.path.basename(tools_file)}")
+    with open(tools_file, "rb") as f:
         digest = hashlib.sha256(f.read()).hexdigest()
     stamp = os.path.join(tools, "installed.sha256")
     if os.path.exists(stamp):
@@ -61,7 +62,7 @@ def install_tools(args, env):
                 return tools
     shutil.rmtree(tools, ignore_errors=True)
     os.makedirs(tools)
-    shutil.copy(spec, os.path.join(tools, "package.json"))
+    shutil.copy(tools_file, os.path.join(tools, "package.json"))
     run([args.npm, "install", "--no-audit", "--no-fund"], tools, env)
     with open(stamp, "w") as f:
         f.write(digest)
