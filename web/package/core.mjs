@@ -280,6 +280,9 @@ export class Matlight {
     f32[c + 3] = colour[3];
     u32[w + kListRecord / 4] = m.indices;
     u32[w + kListRecord / 4 + 1] = count;
+    // Every call starts at the top of the stack: frames kept by calls on the exports that
+    // trapped are given back here.
+    exports.matlightSetStackPointer(this.#stackTop);
     try {
       routine(r, r + kFilterRecord, r + kAmbientRecord, r + kMaterialRecord, r + kListRecord,
         m.outputs, 0);

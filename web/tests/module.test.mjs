@@ -292,7 +292,7 @@ test('views kept by the mesh are renewed when the memory grows', async () => {
   assert.equal(mesh.lights.buffer, matlight.memory.buffer);
 });
 
-test('a trap leaves the stack pointer where it was once the loader recovers', async () => {
+test('after traps the stack pointer is back where calls start, by recoverFromTrap or the next loader call', async () => {
   for (const simd of both) {
     const matlight = await loadMatlight({ simd });
     const { exports } = matlight;
@@ -314,6 +314,24 @@ test('a trap leaves the stack pointer where it was once the loader recovers', as
     mesh.doneFlags.fill(0);
     matlight.applyMaterial(mesh, neutral);
     assert.deepEqual([...mesh.doneFlags], [1, 1, 1, 1], `simd: ${simd}`);
+
+    // Without recovery the frames pile up until even a valid call on the exports traps; the
+    // loader's next call starts at the top of the stack again.
+    for (let i = 0; i < 4000; ++i) {
+      mesh.doneFlags.fill(0);
+      try {
+        exports.mmxApplyMaterialPerVertex_(r, r + 12, r + 40, r + 52, beyond, mesh.outputsAddress, 0);
+      } catch (error) {
+        assert.ok(error instanceof WebAssembly.RuntimeError);
+      }
+    }
+    mesh.doneFlags.fill(0);
+    assert.throws(() => exports.mmxApplyMaterial_(r, r + 12, r + 40, r + 52, r + 68,
+      mesh.outputsAddress, 0), WebAssembly.RuntimeError, 'the stack is worn through');
+    mesh.doneFlags.fill(0);
+    matlight.applyMaterial(mesh, neutral);
+    assert.deepEqual([...mesh.doneFlags], [1, 1, 1, 1], `simd: ${simd}`);
+    assert.equal(exports.matlightStackPointer(), start);
   }
 });
 
