@@ -48,7 +48,7 @@ export declare class Matlight {
   readonly memory: WebAssembly.Memory;
   /** Allocates 0 to 2^32 - 1 bytes; returns the unsigned address. RangeError: no room. */
   allocate(bytes: number): number;
-  /** After a trap in a call made on `exports` directly: the module's stack pointer reset. */
+  /** After a trap in a call made on `exports` directly: gives back the frame the call kept. */
   recoverFromTrap(): void;
   /** vertexCount 1 to 65536, indexCount from 0; every array zero. RangeError where not. */
   createMesh(vertexCount: number, indexCount: number): Mesh;
