@@ -132,7 +132,6 @@ export class Matlight {
   // Views over the whole memory, renewed once the memory has grown (its old buffer is then
   // detached and every view over it reads as empty).
   #u8;
-  #u16;
   #u32;
   #f32;
   #generation = 0;
@@ -161,7 +160,6 @@ export class Matlight {
   #renew() {
     const { buffer } = this.#exports.memory;
     this.#u8 = new Uint8Array(buffer);
-    this.#u16 = new Uint16Array(buffer);
     this.#u32 = new Uint32Array(buffer);
     this.#f32 = new Float32Array(buffer);
     ++this.#generation;
