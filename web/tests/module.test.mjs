@@ -6,6 +6,7 @@
 // Run as: node --test module.test.mjs, with MATLIGHT_PACKAGE_DIR naming the package's folder.
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
+import http from 'node:http';
 import path from 'node:path';
 import { test } from 'node:test';
 import { pathToFileURL } from 'node:url';
@@ -362,6 +363,42 @@ test('the module is taken from a path, a URL, its bytes or compiled, and tells w
   }
   await assert.rejects(loadMatlight({ module: await WebAssembly.compile(simdProbeModule()) }),
     /not this loader's module/);
+
+  // Over http, from a server of this process's own on the loopback address.
+  const server = http.createServer(async (request, response) => {
+    const name = path.basename(request.url);
+    if (!moduleFiles.includes(name)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'content-type': 'application/wasm' });
+    response.end(await readFile(path.join(packageDir, name)));
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  try {
+    const base = `http://127.0.0.1:${server.address().port}/`;
+    assert.equal((await loadMatlight({ url: `${base}matlight-scalar.wasm` })).simd, false);
+    assert.equal((await loadMatlight({ url: new URL('matlight.wasm', base) })).simd, true);
+    await assert.rejects(loadMatlight({ url: `${base}missing.wasm` }), /answered 404/);
+  } finally {
+    server.close();
+  }
+});
+
+test('the browser entry imports nothing of Node\'s, and takes bytes where fetch cannot read', async () => {
+  const importsOf = async (file) => {
+    const text = await readFile(path.join(packageDir, file), 'utf8');
+    const found = text.matchAll(/^(?:import|export)\b[^;]*?from\s+'([^']+)'|\bimport\(\s*'([^']+)'/gm);
+    return [...found].map((m) => m[1] ?? m[2]).sort();
+  };
+  assert.deepEqual(await importsOf('matlight.mjs'), ['./core.mjs', './core.mjs']);
+  assert.deepEqual(await importsOf('core.mjs'), []);
+  assert.deepEqual(await importsOf('matlight.node.mjs'), ['./core.mjs', './core.mjs',
+    'node:fs/promises']);
+  const browser = await import(pathToFileURL(path.join(packageDir, 'matlight.mjs')).href);
+  await assert.rejects(browser.loadMatlight(), /fetch, which takes no file: URLs/);
+  const bytes = await readFile(path.join(packageDir, 'matlight-scalar.wasm'));
+  assert.equal((await browser.loadMatlight({ module: bytes })).simd, false);
 });
 
 // A module of one function and nothing else.
