@@ -4,11 +4,16 @@
 // (scripts/bench-wasm). Each call is timed on its own after its done flags are cleared; a figure
 // is the median over five interleaved rounds of the mean per call. Prints one line per figure:
 //   fresh <entries> <routine> <ns per index>
+// Arguments, where given, name the workloads instead of fresh4096 fresh65536: freshN (N vertices
+// listed once, in order) or meshN (the two triangles of every square of the grid of N vertices,
+// as web/bench/time_modules.mjs lists them); the lines then start with fresh or mesh and N.
 #include <matlight/matlight.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -31,7 +36,7 @@ const AmbientLevel kAmbient{{0.2f, 0.2f, 0.25f}};
 const MaterialColour kColour{{0.8f, 0.6f, 0.4f, 1.0f}};
 
 struct Host {
-    explicit Host(size_t vertexCount)
+    explicit Host(size_t vertexCount, bool mesh = false)
         : lights(vertexCount),
           doneFlags(vertexCount),
           skipFlags(vertexCount),
@@ -41,6 +46,19 @@ struct Host {
             const auto v = static_cast<int16_t>(i * 37 % 48);
             lights[i] = {{v, static_cast<int16_t>(48 - v), static_cast<int16_t>(v / 2), 16}};
             indices[i] = static_cast<uint16_t>(i);
+        }
+        if (mesh) {
+            const auto side = static_cast<size_t>(std::lround(std::sqrt(double(vertexCount))));
+            indices.clear();
+            for (size_t y = 0; y + 1 < side; ++y) {
+                for (size_t x = 0; x + 1 < side; ++x) {
+                    const auto a = static_cast<uint16_t>(y * side + x);
+                    const auto b = static_cast<uint16_t>(a + 1);
+                    const auto c = static_cast<uint16_t>(a + side);
+                    const auto d = static_cast<uint16_t>(c + 1);
+                    indices.insert(indices.end(), {a, c, b, b, c, d});
+                }
+            }
         }
         buffer = {lights.data(), doneFlags.data(), skipFlags.data()};
         list = {indices.data(), static_cast<uint32_t>(indices.size())};
@@ -75,20 +93,30 @@ double meanCallNanoseconds(Host& host, const Routine& r, int calls) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     std::vector<Routine> routines = {{"shipped", mmxApplyMaterial_, nullptr}};
     for (const matlight::ColourKernel* k : matlight::compiledKernels())
         routines.push_back({k->name, nullptr, k->plain});
 
-    for (size_t entries : {size_t{4096}, size_t{65536}}) {
-        Host host(entries);
+    std::vector<std::string> workloads(argv + 1, argv + argc);
+    if (workloads.empty()) workloads = {"fresh4096", "fresh65536"};
+    for (const std::string& workload : workloads) {
+        const bool mesh = workload.rfind("mesh", 0) == 0;
+        const std::string kind = mesh ? "mesh" : "fresh";
+        const size_t vertexCount = std::strtoul(workload.c_str() + kind.size(), nullptr, 10);
+        if (workload.rfind(kind, 0) != 0 || vertexCount < 4 || vertexCount > 65536) {
+            std::fprintf(stderr, "fresh_list_timing: want freshN or meshN, N 4 to 65536\n");
+            return 2;
+        }
+        Host host(vertexCount, mesh);
+        const size_t entries = host.indices.size();
         // Every routine gives the scalar kernel's bytes before any is timed.
         host.run(routines[1]);
         const std::vector<OutputVertex> expected = host.outputs;
         for (const Routine& r : routines) {
             host.run(r);
-            if (std::memcmp(host.outputs.data(), expected.data(), entries * sizeof(OutputVertex)) !=
-                0) {
+            if (std::memcmp(host.outputs.data(), expected.data(),
+                            vertexCount * sizeof(OutputVertex)) != 0) {
                 std::fprintf(stderr, "fresh_list_timing: %s differs from scalar\n", r.name.c_str());
                 return 1;
             }
@@ -101,7 +129,8 @@ int main() {
                 rounds[i].push_back(meanCallNanoseconds(host, routines[i], calls) / entries);
         for (size_t i = 0; i < routines.size(); ++i) {
             std::sort(rounds[i].begin(), rounds[i].end());
-            std::printf("fresh %zu %s %.3f\n", entries, routines[i].name.c_str(), rounds[i][2]);
+            std::printf("%s %zu %s %.3f\n", kind.c_str(), vertexCount, routines[i].name.c_str(),
+                        rounds[i][2]);
         }
     }
     return 0;

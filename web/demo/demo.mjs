@@ -19,7 +19,7 @@ function show(id, text) {
 async function report() {
   if (!query.has('report')) return;
   const outcome = {};
-  for (const id of ['module', 'digest', 'status']) outcome[id] = document.getElementById(id).textContent;
+  for (const id of ['module', 'timing', 'digest', 'status']) outcome[id] = document.getElementById(id).textContent;
   await fetch(new URL('./report', location.href), { method: 'POST', body: JSON.stringify(outcome) });
 }
 
@@ -31,35 +31,52 @@ async function loadScene() {
 }
 
 // Runs every material pass of the scene through the library, as the native demo's host does,
-// and copies the output records back into the scene module.
+// and copies the output records back into the scene module. The frame is lit again and again
+// for a while and the mean time per frame is returned, in microseconds: the browser's clock
+// ticks too coarsely (up to 100 µs) for one frame.
 function lightScene(matlight, scene, vertexCount) {
-  const sceneBytes = () => new Uint8Array(scene.memory.buffer);
   const passCount = scene.demoPassCount();
+  const passes = [];
   let longest = 0;
-  for (let p = 0; p < passCount; ++p) longest = Math.max(longest, scene.demoPassIndexCount(p));
-  const mesh = matlight.createMesh(vertexCount, longest);
-  try {
-    mesh.lights.set(new Int16Array(scene.memory.buffer, scene.demoLightValues(), 4 * vertexCount));
-    mesh.skipFlags.set(new Int32Array(scene.memory.buffer, scene.demoSkipFlags(), vertexCount));
-    mesh.doneFlags.fill(0);
-    const started = performance.now();
-    for (let p = 0; p < passCount; ++p) {
-      const count = scene.demoPassIndexCount(p);
-      mesh.indices.set(new Uint16Array(scene.memory.buffer, scene.demoPassIndices(p), count));
-      const floats = (address, n) => Array.from(new Float32Array(scene.memory.buffer, address, n));
-      const filter = floats(scene.demoPassFilter(p), 7);
-      const light = {
+  for (let p = 0; p < passCount; ++p) {
+    const floats = (address, n) => Array.from(new Float32Array(scene.memory.buffer, address, n));
+    const filter = floats(scene.demoPassFilter(p), 7);
+    passes.push({
+      count: scene.demoPassIndexCount(p),
+      indices: scene.demoPassIndices(p),
+      perVertex: scene.demoPassPerVertex(p) !== 0,
+      light: {
         scale: filter.slice(0, 4),
         offset: filter.slice(4, 7),
         ambient: floats(scene.demoPassAmbient(p), 3),
         colour: floats(scene.demoPassMaterial(p), 4),
-      };
-      if (scene.demoPassPerVertex(p)) matlight.applyMaterialPerVertex(mesh, light, count);
-      else matlight.applyMaterial(mesh, light, count);
-    }
-    const elapsed = performance.now() - started;
-    sceneBytes().set(mesh.outputs, scene.demoColours());
-    return elapsed;
+      },
+    });
+    longest = Math.max(longest, passes[p].count);
+  }
+  const mesh = matlight.createMesh(vertexCount, longest);
+  try {
+    mesh.lights.set(new Int16Array(scene.memory.buffer, scene.demoLightValues(), 4 * vertexCount));
+    mesh.skipFlags.set(new Int32Array(scene.memory.buffer, scene.demoSkipFlags(), vertexCount));
+    const doneFlags = mesh.doneFlags;
+    const indices = mesh.indices;
+    const frame = () => {
+      doneFlags.fill(0);
+      for (const { count, indices: address, perVertex, light } of passes) {
+        indices.set(new Uint16Array(scene.memory.buffer, address, count));
+        if (perVertex) matlight.applyMaterialPerVertex(mesh, light, count);
+        else matlight.applyMaterial(mesh, light, count);
+      }
+    };
+    let frames = 0;
+    const started = performance.now();
+    do {
+      frame();
+      ++frames;
+    } while (performance.now() - started < 50 && frames < 100000);
+    const microseconds = ((performance.now() - started) * 1000) / frames;
+    new Uint8Array(scene.memory.buffer).set(mesh.outputs, scene.demoColours());
+    return { microseconds, frames };
   } finally {
     mesh.free();
   }
@@ -114,8 +131,9 @@ try {
   show('module', matlight.simd ? 'SIMD128 (matlight.wasm)' : 'scalar (matlight-scalar.wasm)');
   const scene = await loadScene();
   const vertexCount = scene.demoBuildScene(vertexBudget);
-  const elapsed = lightScene(matlight, scene, vertexCount);
-  show('timing', `${elapsed.toFixed(2)} ms for ${scene.demoPassCount()} passes over ${vertexCount} vertices`);
+  const { microseconds, frames } = lightScene(matlight, scene, vertexCount);
+  show('timing', `${microseconds.toFixed(1)} µs a frame of ${scene.demoPassCount()} passes over ` +
+    `${vertexCount} vertices (mean of ${frames} frames)`);
   const context = draw(scene);
   show('digest', await canvasDigest(scene, context));
   show('status', 'done');

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Opens the web page in a headless browser, once with the SIMD128 module and once with the
-scalar one, and checks that the canvas, encoded as the native demo encodes its picture, has the
-native demo's digest. The page is served from the site folder on a free port of 127.0.0.1 for the
-length of the test, and posts its outcome back to it (?report); the browser is ended once the
-outcome is in, or after a time limit.
+"""Opens the web page in a headless browser, once with the SIMD128 module, once with the scalar
+one, and once in an engine without SIMD128 (where the scalar module is taken), and checks that
+the canvas, encoded as the native demo encodes its picture, has the native demo's digest. The
+page is served from the site folder on a free port of 127.0.0.1 for the length of the test, and
+posts its outcome back to it (?report); the browser is ended once the outcome is in, or after a
+time limit.
 
 Usage: browser_test.py --browser PATH --site DIR --work DIR --expected SHA256"""
 import argparse
@@ -36,9 +37,13 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def open_page(browser, url, profile, outcomes):
+def open_page(browser, url, profile, outcomes, flags=()):
+    """Opens url in a new browser with the given extra flags; returns the outcome the page posted
+    (a dict), or one whose status says that none came."""
+    # No connections of the browser's own (updates, sync): the machine may have no network.
     command = [browser, "--headless", f"--user-data-dir={profile}", "--disable-gpu",
-               "--no-first-run", url]
+               "--no-first-run", "--disable-background-networking", "--disable-component-update",
+               "--disable-sync", *flags, url]
     # Chromium refuses to run as root with its sandbox.
     if os.geteuid() == 0:
         command.insert(1, "--no-sandbox")
@@ -78,20 +83,24 @@ def main():
     failures = 0
     try:
         base = f"http://127.0.0.1:{server.server_address[1]}/index.html?report"
-        for query, module in (("", "SIMD128"), ("&scalar", "scalar")):
+        # The third run is in a V8 without SIMD128 (it has none without SSE4.1): the library's
+        # scalar module and the page's scene module, which holds no SIMD128 instruction.
+        runs = (("", "SIMD128", ()), ("&scalar", "scalar", ()),
+                ("", "scalar", ("--js-flags=--no-enable-sse4-1",)))
+        for query, module, flags in runs:
             values = open_page(args.browser, base + query, os.path.join(args.work, "profile"),
-                               server.outcomes)
+                               server.outcomes, flags)
             status, digest = values.get("status", "?"), values.get("digest", "?")
             shown = values.get("module", "?")
-            print(f"index.html?report{query}: module {shown}; status {status}; "
-                  f"canvas digest {digest}")
+            print(f"index.html?report{query} {' '.join(flags)}: module {shown}; status {status}; "
+                  f"canvas digest {digest}; lighting {values.get('timing', '?')}")
             if status != "done" or not shown.startswith(module) or digest != args.expected:
                 print(f"  want module {module}, status done and digest {args.expected}")
                 failures += 1
     finally:
         server.shutdown()
         server.server_close()
-    print(f"{2 - failures} passed, {failures} failed")
+    print(f"{len(runs) - failures} passed, {failures} failed")
     return 1 if failures else 0
 
 

@@ -1,9 +1,15 @@
 # Checks the two modules' code: the scalar module holds no SIMD128 instruction, so that an engine
 # without SIMD128 validates it (the SIMD128 module must hold some, or the check would find nothing
 # anywhere), and neither calls through a table: the routines reach the shipped kernel directly,
-# as matlight_exports checks of the native libraries.
-# Run as: cmake -DOBJDUMP=... -DSCALAR=... -DSIMD=... -P check_module_code.cmake
+# as matlight_exports checks of the native libraries. The web page's scene module (SCENE) holds
+# no SIMD128 instruction either: the page runs where there is none.
+# Run as: cmake -DOBJDUMP=... -DSCALAR=... -DSIMD=... -DSCENE=... -P check_module_code.cmake
 set(simd_instruction "\t(v128|[if](8x16|16x8|32x4|64x2))\\.[^\n]*")
+execute_process(COMMAND ${OBJDUMP} -d ${SCENE} OUTPUT_VARIABLE code RESULT_VARIABLE rc)
+string(REGEX MATCHALL "${simd_instruction}" found "${code}")
+if(NOT rc EQUAL 0 OR found)
+  message(FATAL_ERROR "${SCENE}: not read (${rc}), or it holds SIMD128 instructions:${found}")
+endif()
 foreach(module SCALAR SIMD)
   execute_process(COMMAND ${OBJDUMP} -d ${${module}} OUTPUT_VARIABLE code RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
