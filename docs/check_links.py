@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Checks that every relative link of the given Markdown files names a file or folder that exists.
 
-Links to other sites (a scheme such as https:) and to a place on the same page (#...) are left
-alone; an anchor after a file name is dropped, the file must exist. Code, fenced or inline, holds
-no links. Prints each broken link as FILE:LINE: TARGET and exits 1 if there is any.
+Links to other sites (a scheme such as https:) are left alone. An anchor (#...) into a Markdown
+file, this one or another, must name one of its headings, as GitHub makes anchors of them. Code,
+fenced or inline, holds no links. Prints each broken link as FILE:LINE: TARGET and exits 1 if
+there is any.
 
 Usage: check_links.py ROOT FILE_OR_GLOB...   (globs relative to ROOT, e.g. 'docs/*.md')
 """
@@ -39,15 +40,44 @@ def links(text):
                 yield number, match.group(1)
 
 
+HEADING = re.compile(r"^\s{0,3}#{1,6}\s+(.*?)\s*#*\s*$")
+
+
+def anchors(path):
+    """The anchors of a Markdown file's headings: lower case, punctuation dropped, blanks made
+    hyphens, a repeated one numbered."""
+    with open(path, encoding="utf-8") as file:
+        text = file.read()
+    seen = {}
+    in_fence = None
+    for line in text.splitlines():
+        fence = FENCE.match(line)
+        if fence:
+            in_fence = fence.group(1) if in_fence is None else (
+                None if fence.group(1) == in_fence else in_fence)
+            continue
+        heading = HEADING.match(line) if in_fence is None else None
+        if not heading:
+            continue
+        slug = re.sub(r"[^\w\- ]", "", heading.group(1).replace("`", "").lower()).replace(" ", "-")
+        count = seen.get(slug, 0)
+        seen[slug] = count + 1
+        yield slug if count == 0 else f"{slug}-{count}"
+
+
 def broken(path):
     with open(path, encoding="utf-8") as file:
         text = file.read()
     folder = os.path.dirname(path)
     for number, target in links(text):
-        if SCHEME.match(target) or target.startswith("#"):
+        if SCHEME.match(target):
             continue
-        name = target.split("#", 1)[0].split("?", 1)[0]
-        if not os.path.exists(os.path.join(folder, name)):
+        name, _, anchor = target.partition("#")
+        name = name.split("?", 1)[0]
+        linked = os.path.join(folder, name) if name else path
+        if not os.path.exists(linked):
+            yield number, target
+        elif anchor and linked.endswith(".md") and anchor not in set(anchors(linked)):
             yield number, target
 
 
