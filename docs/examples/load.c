@@ -4,7 +4,7 @@
 #include <stdio.h>
 
 int main(int argc, char** argv) {
-    const char* name = argc > 1 ? argv[1] : "libmatlight.so.1";
+    const char* name = argc > 1 ? argv[1] : "libmatlight.so.1"; /* the SONAME, or a path */
     void* library = dlopen(name, RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         fprintf(stderr, "load: %s\n", dlerror());
