@@ -2,7 +2,8 @@
 """Writes the seeds of fuzz/corpus/material that take the plain routine through the rows of eight
 of the x86-64-v3 kernel: fresh rows of eight after a row of four, rows that end where the list
 ends (at its last pair, with one entry after it, at index 65535), a done flag in each position of
-a row of eight, and an index out of row in each position. The layout is material_fuzz.cpp's.
+a row of eight, an index out of row in some, and a list on which the stretches between tries grow
+to their longest. The layout is material_fuzz.cpp's.
 Usage: fuzz/make_row_seeds.py   (rewrites the files it makes, nothing else)"""
 import pathlib
 import struct
@@ -39,11 +40,18 @@ seeds = {
     # The rows reach the last pair of the list, or leave one entry after it.
     "rows-of-eight-end-at-the-list-end": seed(200, 20, row(0, 20)),
     "rows-of-eight-then-one-entry": seed(200, 21, row(0, 21)),
+    # A row of four with too few entries after it for a row of eight.
+    "row-of-four-then-six-entries": seed(600, 10, row(0, 10)),
+    # 65533, 65534, 65535, 0: four words that look like a row of four, but wrap round.
+    "four-wrapping-at-their-last": seed(65533, 6, row(0, 6)),
     # A row of eight whose last vertex is index 65535: the pass fits just below the wrap.
     "rows-of-eight-end-at-index-65535": seed(65524, 12, row(0, 12)),
     # Fresh again after a stretch of one vertex at a time: a row of four and rows of eight later.
     "rows-of-eight-after-a-stretch": seed(0, 80, [0, 0] * 20 + row(4, 76)),
 }
+# One vertex named 1 350 times: every try at the fresh mode fails, so that the stretches of four
+# entries per pass grow to their longest before the list ends two entries after the last one.
+seeds["stretches-grow-to-their-longest"] = seed(500, 1, [0] * 1350)
 # The second row of eight holds a done vertex at position p, so that its pass is refused.
 for p in range(8):
     seeds[f"rows-of-eight-done-at-{p}"] = seed(300, 28, row(0, 28), done={12 + p})

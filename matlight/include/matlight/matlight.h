@@ -14,10 +14,10 @@
  * call, with one exception: the skip flags may be the done flags themselves (the same pointer).
  * Everything else may share memory: the lights, the skip flags, the index list and the call's
  * records may lie on each other, in bytes 0-15 and 24-31 of any output record, in the records
- * and done flags of vertices the list does not name; the done flags may lie there too. Where one
- * listed vertex's writes reach what the call reads (a light, a flag, the index list), each
- * target colours the vertices in its own order, and the bytes differ between targets. The
- * routines do not check.
+ * and done flags of vertices the list does not name; the done flags may lie in those bytes of the
+ * output records too. Where one listed vertex's writes reach what the call reads (a light, a
+ * flag, the index list), each target colours the vertices in its own order, and the bytes differ
+ * between targets. The routines do not check.
  *
  * Layout: on 32-bit x86 (the library's native target) pointers are 4 bytes, so VertexLightBuffer
  * is 12 bytes and VertexIndexList 8. On x86_64 the same records hold 8-byte pointers
