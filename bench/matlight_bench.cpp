@@ -124,6 +124,8 @@ void timeVariant(benchmark::State& state, const Workload* w, Routine routine) {
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
     benchmark::DoNotOptimize(host.outputs.data());
+    // For readers of the JSON report (scripts/bench-plot): its times are per run of the workload.
+    state.counters["listed_indices"] = static_cast<double>(w->listedIndices());
 }
 
 // Keeps the median of each benchmark's repetitions (or its single run) as ns per listed index.
