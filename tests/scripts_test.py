@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The answers of the scripts in scripts/: each takes --help (usage on standard output, exit 0),
 and a bad argument, preset, duration or job count gets exit 2 and one line on standard error
-that names it. In both cases nothing is started: the programs that would do the work (cmake,
+that begins with the script's name and names it. In both cases nothing is started: the programs that would do the work (cmake,
 ctest, apt-get, the emulators, ...) are stand-ins on PATH that note each call, and none may be
 called."""
 import os
@@ -95,8 +95,9 @@ def main():
             lines = done.stderr.splitlines()
             if len(lines) != 1 or not done.stderr.endswith("\n"):
                 faults.append(f"{what}: standard error is not one line: {done.stderr!r}")
-            elif named not in lines[0]:
-                faults.append(f"{what}: the line does not name {named}: {lines[0]!r}")
+            elif not lines[0].startswith(f"scripts/{argv[0]}: ") or named not in lines[0]:
+                faults.append(f"{what}: the line does not begin with the script's name and "
+                              f"name {named}: {lines[0]!r}")
             if done.stdout:
                 faults.append(f"{what}: wrote to standard output: {done.stdout[:200]!r}")
             if calls:
