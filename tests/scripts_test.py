@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """The answers of the scripts in scripts/: each takes --help (usage on standard output, exit 0),
 and a bad argument, preset, duration or job count gets exit 2 and one line on standard error
-that begins with the script's name and names it. In both cases nothing is started: the programs that would do the work (cmake,
-ctest, apt-get, the emulators, ...) are stand-ins on PATH that note each call, and none may be
-called."""
+that begins with the script's name and names the bad value. In both cases nothing is started:
+the programs that would do the work (cmake, ctest, apt-get, the emulators, ...) are stand-ins on
+PATH that note each call, and none may be called."""
 import os
 import pathlib
 import subprocess
