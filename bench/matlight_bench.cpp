@@ -124,6 +124,8 @@ void timeVariant(benchmark::State& state, const Workload* w, Routine routine) {
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
     benchmark::DoNotOptimize(host.outputs.data());
+    // For readers of the JSON report (scripts/bench-plot): its times are per run of the workload.
+    state.counters["listed_indices"] = static_cast<double>(w->listedIndices());
 }
 
 // Keeps the median of each benchmark's repetitions (or its single run) as ns per listed index.
@@ -144,6 +146,11 @@ public:
     }
 };
 
+// A filter may leave workloads out: their rows are left out of the tables too.
+bool wasTimed(const Workload& w, const RatioReporter& reporter) {
+    return reporter.nsPerIndex.count(w.name + "|shipped") != 0;
+}
+
 // With the x86-64-v3 library loaded too (hasV3), its column and its ratio to the shipped one.
 void printRatios(const std::vector<Workload>& workloads, RatioReporter& reporter, bool hasV3) {
     std::printf("\n%-22s %9s %9s %9s %9s   %9s %9s %9s", "workload (ns/index)", "shipped",
@@ -151,6 +158,7 @@ void printRatios(const std::vector<Workload>& workloads, RatioReporter& reporter
     if (hasV3) std::printf("   %9s %9s", "v3", "v3/ship");
     std::printf("\n");
     for (const Workload& w : workloads) {
+        if (!wasTimed(w, reporter)) continue;
         double ns[4];
         for (int i = 0; i < 4; ++i) ns[i] = reporter.nsPerIndex[w.name + "|" + variantOrder[i]];
         std::printf("%-22s %9.3f %9.3f %9.3f %9.3f   %9.2f %9.2f %9.1f", w.name.c_str(), ns[0],
@@ -177,7 +185,7 @@ void printShadingBound(const std::vector<Workload>& workloads, RatioReporter& re
     if (hasV3) std::printf("   %9s %10s", "v3", "v3/rows");
     std::printf("\n");
     for (const Workload& w : workloads) {
-        if (!w.everyEntryColoured) continue;
+        if (!w.everyEntryColoured || !wasTimed(w, reporter)) continue;
         std::printf("%-22s", w.name.c_str());
         double best = 0;
         for (const ShadingAlone& s : shadings) {
@@ -203,7 +211,7 @@ void printShadingBound(const std::vector<Workload>& workloads, RatioReporter& re
 void printSetUp(const std::vector<Workload>& workloads, RatioReporter& reporter) {
     std::printf("\n%-22s %9s\n", "set-up (ns per call)", "shipped");
     for (const Workload& w : workloads)
-        if (w.setUpOnly)
+        if (w.setUpOnly && wasTimed(w, reporter))
             std::printf("%-22s %9.1f\n", w.name.c_str(), reporter.nsPerIndex[w.name + "|shipped"]);
 }
 
@@ -214,6 +222,7 @@ void printKernels(const std::vector<Workload>& workloads, RatioReporter& reporte
         if (std::strncmp(v.name, "kernel:", 7) == 0) std::printf(" %13s", v.name + 7);
     std::printf("\n");
     for (const Workload& w : workloads) {
+        if (!wasTimed(w, reporter)) continue;
         std::printf("%-22s", w.name.c_str());
         for (const Variant& v : variants)
             if (std::strncmp(v.name, "kernel:", 7) == 0)

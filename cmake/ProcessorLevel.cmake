@@ -1,8 +1,8 @@
 # A build for a processor level above the baseline (MATLIGHT_PROCESSOR_LEVEL, x86-64-v3 for the
 # native-v3 preset) runs its tests directly where this machine has that level, and under
 # MATLIGHT_LEVEL_EMULATOR where it has not, so that every test runs either way. Whether the machine
-# has it is the dynamic loader's own answer (`ld.so --help` lists the levels it supports): the one
-# that also decides which library of the Debian package a host loads.
+# has it is the dynamic loader's own answer (`ld.so --help` lists the levels it supports), asked by
+# scripts/machine: the one that also decides which library of the Debian package a host loads.
 # MATLIGHT_FORCE_EMULATOR=ON runs the tests under the emulator all the same.
 set(MATLIGHT_PROCESSOR_LEVEL "" CACHE STRING
   "Processor level the compiler flags ask for (x86-64-v3), or empty for the baseline")
@@ -13,16 +13,16 @@ option(MATLIGHT_FORCE_EMULATOR "Run the tests under MATLIGHT_LEVEL_EMULATOR even
 if(NOT MATLIGHT_PROCESSOR_LEVEL OR CMAKE_CROSSCOMPILING OR NOT MATLIGHT_BUILD_TESTS)
   return()
 endif()
-set(level_supported FALSE)
-find_program(MATLIGHT_DYNAMIC_LOADER NAMES ld-linux-x86-64.so.2
-  PATHS /lib64 /lib/x86_64-linux-gnu /usr/lib64 NO_DEFAULT_PATH)
-if(MATLIGHT_DYNAMIC_LOADER)
-  execute_process(COMMAND ${MATLIGHT_DYNAMIC_LOADER} --help
-    OUTPUT_VARIABLE loader_help ERROR_QUIET RESULT_VARIABLE loader_result)
-  string(REPLACE "." "\\." level_pattern "${MATLIGHT_PROCESSOR_LEVEL}")
-  if(loader_result EQUAL 0 AND loader_help MATCHES "\n +${level_pattern} \\(supported")
-    set(level_supported TRUE)
-  endif()
+# scripts/machine asks the loader, for this build as for the benchmark and the packaging.
+execute_process(COMMAND ${CMAKE_CURRENT_LIST_DIR}/../scripts/machine has-level
+    ${MATLIGHT_PROCESSOR_LEVEL}
+  RESULT_VARIABLE level_result OUTPUT_QUIET ERROR_VARIABLE level_error)
+if(level_result EQUAL 0)
+  set(level_supported TRUE)
+elseif(level_result EQUAL 1)
+  set(level_supported FALSE)
+else()
+  message(FATAL_ERROR "MATLIGHT_PROCESSOR_LEVEL '${MATLIGHT_PROCESSOR_LEVEL}': ${level_error}")
 endif()
 if(level_supported AND NOT MATLIGHT_FORCE_EMULATOR)
   message(STATUS "Tests: run directly (this processor is ${MATLIGHT_PROCESSOR_LEVEL})")

@@ -1,5 +1,5 @@
 # Linux aarch64 with Debian's cross compiler; tests run under qemu-aarch64 with the target's
-# libraries from /usr/aarch64-linux-gnu (-L is QEMU_LD_PREFIX on the command line).
+# libraries from /usr/aarch64-linux-gnu, which -L names on its command line.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(triple aarch64-linux-gnu)

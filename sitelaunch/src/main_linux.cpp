@@ -17,7 +17,14 @@ namespace {
 // otherwise hold the launcher for ever.
 constexpr unsigned kDisplayTimeoutSeconds = 5;
 
-// The line that the alarm prints: the warning that could not be shown in a box.
+// What goes to standard error in place of the box: the warning as one of the launcher's lines,
+// and how to call it.
+std::string warningLines(const char* message) {
+    return std::string(sitelaunch::kRefusalPrefix) + message +
+           "\nusage: sitelaunch ITEM [WORD ...]  (a web address, document or program to open)\n";
+}
+
+// What the alarm prints: the warning that could not be shown in a box.
 std::string unshownWarning;
 
 void giveUpOnTheDisplay(int) {
@@ -31,7 +38,7 @@ void giveUpOnTheDisplay(int) {
 // Opens the display as gtk_init_check() does, but gives up after kDisplayTimeoutSeconds: the
 // warning then goes to standard error and the launcher ends with 1, as without a display.
 bool openDisplayWithin(const char* message) {
-    unshownWarning = std::string(message) + "\n";
+    unshownWarning = warningLines(message);
     struct sigaction giveUp {};
     giveUp.sa_handler = giveUpOnTheDisplay;
     sigemptyset(&giveUp.sa_mask);
@@ -51,7 +58,8 @@ public:
         // Text with a scheme is a URI for that scheme's default handler. Anything else is a path
         // relative to the current directory; it is never parsed as an option, so "-x" is a name.
         gchar* uri = nullptr;
-        if (g_uri_peek_scheme(item) != nullptr) {
+        const char* scheme = g_uri_peek_scheme(item);  // lower case, owned by GLib
+        if (scheme != nullptr) {
             uri = g_strdup(item);
         } else {
             GFile* file = g_file_new_for_commandline_arg(item);
@@ -63,7 +71,15 @@ public:
         GError* error = nullptr;
         sitelaunch::OpenAnswer answer;
         answer.accepted = g_app_info_launch_default_for_uri(uri, nullptr, &error) != FALSE;
-        if (!answer.accepted && error != nullptr) answer.reason = error->message;
+        if (!answer.accepted && error != nullptr) {
+            answer.reason = error->message;
+            // GIO's words for a scheme that no installed application handles ("Operation not
+            // supported") do not say so; the scheme has only letters, digits, '+', '-' and '.'.
+            if (scheme != nullptr && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NOT_SUPPORTED)) {
+                answer.reason = std::string("No application is registered to open \"") + scheme +
+                                ":\" addresses (" + error->message + ")";
+            }
+        }
         g_clear_error(&error);
         g_free(uri);
         return answer;
@@ -73,7 +89,7 @@ public:
 
     void warn(const char* message, const char* caption) override {
         if (!openDisplayWithin(message)) {
-            std::fprintf(stderr, "%s\n", message);
+            std::fputs(warningLines(message).c_str(), stderr);
             return;
         }
         GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_WARNING,

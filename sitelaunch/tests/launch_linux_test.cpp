@@ -31,6 +31,11 @@ namespace {
 
 const char kMessage[] =
     "Please supply a command line argument, which is the file you wish to launch.";
+// Without a box to show it in, the warning goes to standard error as the launcher's own line,
+// with how to call it.
+const std::string kUnshownWarning =
+    std::string("sitelaunch: ") + kMessage +
+    "\nusage: sitelaunch ITEM [WORD ...]  (a web address, document or program to open)\n";
 
 bool exists(const std::string& path) {
     struct stat s;
@@ -256,7 +261,13 @@ const RefusedCase kRefusedCases[] = {
     {"MissingFileWithLineBreaks",
      {"missing\nline\r\n.sitelaunchtest"},
      "$/missing line  .sitelaunchtest"},
-    {"SchemeWithoutHandler", {"sitelaunch-unknown:x"}, nullptr},
+    // GIO says only "Operation not supported"; the line says what is missing.
+    {"SchemeWithoutHandler",
+     {"sitelaunch-unknown:x"},
+     "No application is registered to open \"sitelaunch-unknown:\" addresses"},
+    {"SchemeWithoutHandlerInCapitals",
+     {"SITELAUNCH-UNKNOWN://host/x"},
+     "No application is registered to open \"sitelaunch-unknown:\" addresses"},
     {"ExistingFileOfNoKnownType", {"/dev/null"}, nullptr},
 };
 
@@ -293,7 +304,8 @@ TEST_F(Desktop, WithoutArgumentOrDisplayTheMessageGoesToStandardError) {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{}, std::vector<std::string>{""}}) {
         EXPECT_EQ(launch(arguments), 1);
-        EXPECT_EQ(output_, std::string(kMessage) + "\n");
+        EXPECT_EQ(errors_, kUnshownWarning);
+        EXPECT_EQ(output_, errors_) << "written to standard output";
     }
 }
 
@@ -334,7 +346,8 @@ TEST_F(Desktop, WithoutArgumentADisplayThatNeverAnswersGivesTheMessageOnStandard
     SilentDisplay display;
     ASSERT_FALSE(display.name().empty()) << "no free display number";
     EXPECT_EQ(launch({}, {"DISPLAY=" + display.name()}, kHangLimitMs), 1) << "-2: it hung";
-    EXPECT_EQ(output_, std::string(kMessage) + "\n");
+    EXPECT_EQ(errors_, kUnshownWarning);
+    EXPECT_EQ(output_, errors_) << "written to standard output";
 }
 
 TEST_F(Desktop, ADisplayThatNeverAnswersLeavesTheOpenPathAlone) {
