@@ -37,14 +37,17 @@ set(warnings "-Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow -
 set(c_flags "${warnings}")
 set(cxx_flags "${warnings} -Wold-style-cast")
 set(options -DMATLIGHT_SOURCE_DIR=${SOURCE_DIR} -DCMAKE_EXPORT_COMPILE_COMMANDS=ON)
-set(environment)
+# Each kind starts from the compiler's defaults: flags in the environment (a package build exports
+# its CFLAGS, CXXFLAGS and LDFLAGS) would be read by the host's first configure.
+set(clean_environment --unset=CFLAGS --unset=CXXFLAGS --unset=CPPFLAGS --unset=LDFLAGS)
+set(environment ${CMAKE_COMMAND} -E env ${clean_environment})
 set(program ${build}/bin/host)
 
 if(CASE STREQUAL "defaults")
   list(APPEND options -DBUILD_SHARED_LIBS=OFF)
 elseif(CASE STREQUAL "m32_clang")
   # The flags as a user gives them for the README's i386 line: in the environment.
-  set(environment ${CMAKE_COMMAND} -E env CC=${C_COMPILER} CXX=${CXX_COMPILER}
+  set(environment ${CMAKE_COMMAND} -E env ${clean_environment} CC=${C_COMPILER} CXX=${CXX_COMPILER}
     "CFLAGS=-m32 ${c_flags}" "CXXFLAGS=-m32 ${cxx_flags}" LDFLAGS=-m32)
   list(APPEND options -DCMAKE_BUILD_TYPE=Release)
   set(c_flags)
