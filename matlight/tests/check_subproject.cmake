@@ -5,14 +5,7 @@
 # Inputs: -DSOURCE_DIR (this checkout) -DWORK_DIR -DGENERATOR -DGOOGLETEST_SOURCE_DIR
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK_DIR})
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output
-    ERROR_VARIABLE output)
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "${ARGN} failed:\n${output}")
-  endif()
-  set(output "${output}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/run_step.cmake)
 
 run(${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR}/subproject_host -B ${WORK_DIR} -G ${GENERATOR}
   -DCMAKE_BUILD_TYPE=Release -DMATLIGHT_SOURCE_DIR=${SOURCE_DIR}
