@@ -64,19 +64,15 @@ inline __attribute__((always_inline)) bool colourFreshRowOfFour(
     return true;
 }
 
-// What the pairs traversal does after a fresh row of four: nothing more; the traversal of rows of
-// eight goes on with those (colour_in_rows_of_eight.h). Given the entry after the row and the end
-// of the pairs, a policy moves the entry past what it colours.
+// The policy of the pairs traversal: what it takes together is a pair or a row of four, and after
+// a fresh row of four it goes on as before. The rows of eight have one of their own
+// (colour_in_rows_of_eight.h), which goes on with rows of eight: kRowsOfEight, and colourRows
+// from the entry after the row of four, which returns the first entry it did not colour.
 struct RowsOfFourOnly {
     static constexpr bool kRowsOfEight = false;
     template <typename Shader>
-    static inline __attribute__((always_inline)) void goOnAfterRow(
-        const uint16_t*& /*entry*/, const uint16_t* /*pairsEnd*/,
-        const VertexLightBuffer& /*lightBuffer*/, unsigned char* /*slots*/,
-        const Shader& /*shader*/) {
-        static_assert(kShadesOne<Shader> && kShadesPairs<Shader> && kShadesFourInRow<Shader>,
-                      "the shader shades one vertex, a pair and a row of four");
-    }
+    static constexpr bool kShaderFits =
+        kShadesOne<Shader>&& kShadesPairs<Shader>&& kShadesFourInRow<Shader>;
 };
 
 // The loop the pairs traversal and the rows of eight share. At the first group that is not fresh,
@@ -92,6 +88,9 @@ __attribute__((noinline)) void colourFreshGroups(const MaterialCoefficients& coe
                                                  const VertexLightBuffer& hostBuffer,
                                                  const VertexIndexList& indexList,
                                                  OutputVertex* outputVertices) {
+    static_assert(AfterRow::template kShaderFits<Shader>,
+                  "the shader shades one vertex, a pair and a row of four, and for the rows of "
+                  "eight a row of eight");
     constexpr uint32_t kShortestStretch = 32, kLongestStretch = 2048;
     constexpr ptrdiff_t kFreshEnough = 8;
     const Shader shader(coefficients);

@@ -69,20 +69,13 @@ inline __attribute__((always_inline)) const uint16_t* colourWhileInFreshRowsOfEi
 struct ThenRowsOfEight {
     static constexpr bool kRowsOfEight = true;
     template <typename Shader>
+    static constexpr bool kShaderFits = kShadesOne<Shader>&& kShadesPairs<Shader>&&
+        kShadesFourInRow<Shader>&& kShadesEightInRow<Shader>;
+    template <typename Shader>
     static inline __attribute__((always_inline)) const uint16_t* colourRows(
         const uint16_t* entry, const uint16_t* pairsEnd, const VertexLightBuffer& lightBuffer,
         unsigned char* slots, const Shader& shader) {
         return colourWhileInFreshRowsOfEight(entry, pairsEnd, lightBuffer, slots, shader);
-    }
-    template <typename Shader>
-    static inline __attribute__((always_inline)) void goOnAfterRow(
-        const uint16_t*& entry, const uint16_t* pairsEnd, const VertexLightBuffer& lightBuffer,
-        unsigned char* slots, const Shader& shader) {
-        static_assert(kShadesOne<Shader> && kShadesPairs<Shader> && kShadesFourInRow<Shader> &&
-                          kShadesEightInRow<Shader>,
-                      "the shader shades one vertex, a pair, and rows of four and of eight");
-        if (pairsEnd - entry >= 8)
-            entry = colourWhileInFreshRowsOfEight(entry, pairsEnd, lightBuffer, slots, shader);
     }
 };
 
