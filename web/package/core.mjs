@@ -27,9 +27,21 @@ export function simdSupported() {
   return WebAssembly.validate(simdProbe);
 }
 
-// The loading that both entries share; `packaged(simd)` names the package's module file and
-// `read(url)` gives its bytes.
-export async function instantiateMatlight(options = {}, packaged, read) {
+// The package's two modules, as literal URLs beside this file: bundlers see them and ship them.
+function packagedModule(simd) {
+  return simd ? new URL('./matlight.wasm', import.meta.url)
+    : new URL('./matlight-scalar.wasm', import.meta.url);
+}
+
+// A module's bytes over fetch, for both entries.
+export async function fetchModule(url) {
+  const response = await fetch(url);
+  if (!response.ok) throw new Error(`matlight: ${url} answered ${response.status}`);
+  return response.arrayBuffer();
+}
+
+// The loading that both entries share; `read(url)` gives a module file's bytes.
+export async function instantiateMatlight(options = {}, read) {
   if (typeof options !== 'object' || options === null) {
     throw new TypeError('matlight: options must be an object');
   }
@@ -45,7 +57,7 @@ export async function instantiateMatlight(options = {}, packaged, read) {
     if (url !== undefined && typeof url !== 'string' && !(url instanceof URL)) {
       throw new TypeError('matlight: options.url must be a string or a URL');
     }
-    source = await read(url ?? packaged(simd ?? simdSupported()));
+    source = await read(url ?? packagedModule(simd ?? simdSupported()));
   } else if (!(source instanceof WebAssembly.Module || source instanceof ArrayBuffer ||
     ArrayBuffer.isView(source))) {
     throw new TypeError('matlight: options.module must be a WebAssembly.Module or bytes');

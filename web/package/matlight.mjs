@@ -1,29 +1,21 @@
 // The package's entry for browsers, workers and bundlers: loads the module with fetch.
 // matlight.node.mjs is Node's entry; core.mjs holds what both share.
-import { instantiateMatlight } from './core.mjs';
+import { fetchModule, instantiateMatlight } from './core.mjs';
 
 export { Matlight, Mesh, simdSupported } from './core.mjs';
 
-// The package's two modules, as literal URLs beside this file: bundlers see them and ship them.
-function packagedModule(simd) {
-  return simd ? new URL('./matlight.wasm', import.meta.url)
-    : new URL('./matlight-scalar.wasm', import.meta.url);
-}
-
-async function fetchModule(url) {
+async function fetchUnlessFile(url) {
   if (String(url).startsWith('file:')) {
     throw new TypeError('matlight: this entry reads modules with fetch, which takes no file: ' +
       "URLs; under Node import 'matlight' (its \"node\" entry) or pass the module's bytes");
   }
-  const response = await fetch(url);
-  if (!response.ok) throw new Error(`matlight: ${url} answered ${response.status}`);
-  return response.arrayBuffer();
+  return fetchModule(url);
 }
 
 // Loads matlight.wasm where the engine has SIMD128, else matlight-scalar.wasm: both give the same
 // bytes. options: simd (force one or the other), url (a module file, string or URL), module
 // (a WebAssembly.Module or the module's bytes).
 export function loadMatlight(options) {
-  return instantiateMatlight(options, packagedModule, fetchModule);
+  return instantiateMatlight(options, fetchUnlessFile);
 }
 

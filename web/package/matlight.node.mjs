@@ -1,14 +1,9 @@
 // The package's entry under Node: as matlight.mjs, but reading the module files from the file
 // system (file: URLs and paths) and anything else with fetch.
 import { readFile } from 'node:fs/promises';
-import { instantiateMatlight } from './core.mjs';
+import { fetchModule, instantiateMatlight } from './core.mjs';
 
 export { Matlight, Mesh, simdSupported } from './core.mjs';
-
-function packagedModule(simd) {
-  return simd ? new URL('./matlight.wasm', import.meta.url)
-    : new URL('./matlight-scalar.wasm', import.meta.url);
-}
 
 // A URL (string or URL) with a scheme of two letters or more; anything else is a file path (a
 // drive letter is one letter).
@@ -21,15 +16,9 @@ async function readModule(url) {
   return readFile(typeof url === 'string' && url.startsWith('file:') ? new URL(url) : url);
 }
 
-async function fetchModule(url) {
-  const response = await fetch(url);
-  if (!response.ok) throw new Error(`matlight: ${url} answered ${response.status}`);
-  return response.arrayBuffer();
-}
-
 // Loads matlight.wasm where the engine has SIMD128, else matlight-scalar.wasm: both give the same
 // bytes. options: simd (force one or the other), url (a module file: a path, a file: or http(s):
 // URL, string or URL), module (a WebAssembly.Module or the module's bytes).
 export function loadMatlight(options) {
-  return instantiateMatlight(options, packagedModule, readModule);
+  return instantiateMatlight(options, readModule);
 }
